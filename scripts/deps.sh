@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a step needs, and only when one is missing.
+# Usage: scripts/deps.sh build|test|bench ...
+set -euo pipefail
+
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev libfontconfig-dev fontconfig
+            libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation)
+test_pkgs=(xvfb xauth python3 python3-xlib python3-pyatspi gir1.2-atspi-2.0
+           at-spi2-core dbus openbox x11-utils xdotool imagemagick)
+bench_pkgs=(python3-fonttools python3 xvfb)
+
+wanted=()
+for group in "$@"; do
+  case "$group" in
+    build) wanted+=("${build_pkgs[@]}") ;;
+    test)  wanted+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+    bench) wanted+=("${bench_pkgs[@]}") ;;
+    *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

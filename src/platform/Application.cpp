@@ -1,0 +1,124 @@
+#include "Application.h"
+
+#include "Exception.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+struct State {
+    QString title;
+    QString exeNameOverride;
+    QList<QPointer<QWidget>> forms;
+    Application::ErrorPresenter presenter;
+    bool showing = false;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void showBox(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+QString Application::Title()
+{
+    return state().title;
+}
+
+void Application::SetTitle(const QString& title)
+{
+    state().title = title;
+    QCoreApplication::setApplicationName(title);
+}
+
+QString Application::ExeName()
+{
+    if (!state().exeNameOverride.isEmpty())
+        return state().exeNameOverride;
+    return QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+}
+
+QString Application::ProgramFolder()
+{
+    const QString exe = ExeName();
+    return exe.left(exe.lastIndexOf(u'/') + 1);
+}
+
+void Application::SetExeNameForTest(const QString& path)
+{
+    state().exeNameOverride = path;
+}
+
+void Application::RegisterForm(QWidget* form)
+{
+    state().forms.append(form);
+}
+
+QList<QWidget*> Application::Forms()
+{
+    QList<QWidget*> result;
+    for (const auto& f : std::as_const(state().forms))
+        if (f)
+            result.append(f);
+    return result;
+}
+
+QString Application::ErrorText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void Application::ShowException(std::exception_ptr error) noexcept
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        message = e.message();
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    State& s = state();
+    const QString text = ErrorText(message);
+    // An error raised while a box is up (its own event loop runs handlers)
+    // is not stacked into a second modal box.
+    if (s.showing && !s.presenter)
+        return;
+    s.showing = true;
+    try {
+        if (s.presenter)
+            s.presenter(s.title, text);
+        else
+            showBox(s.title, text);
+    } catch (...) {
+    }
+    s.showing = false;
+}
+
+void Application::SetErrorPresenter(ErrorPresenter presenter)
+{
+    state().presenter = std::move(presenter);
+}
+
+void Application::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace platform {
+
+// The program-wide application object: its title (the caption of error
+// boxes), the program file and folder, the forms in creation order, and the
+// guard through which every event handler runs.
+class Application {
+public:
+    using ErrorPresenter = std::function<void(const QString& caption, const QString& text)>;
+
+    static QString Title();
+    static void SetTitle(const QString& title);
+
+    // The real path of the running program file, and its folder with a trailing "/".
+    static QString ExeName();
+    static QString ProgramFolder();
+    static void SetExeNameForTest(const QString& path);
+
+    // Forms register themselves when created; the first is the main form.
+    static void RegisterForm(QWidget* form);
+    static QList<QWidget*> Forms();
+
+    // Runs `handler`; an exception escaping it is shown in the error box and
+    // the program goes on.
+    template <class F>
+    static void Guard(F&& handler) noexcept
+    {
+        try {
+            std::forward<F>(handler)();
+        } catch (...) {
+            ShowException(std::current_exception());
+        }
+    }
+
+    // Wraps a handler for a connection, so that a signal runs it under Guard.
+    template <class F>
+    static auto Guarded(F handler)
+    {
+        return [handler = std::move(handler)](auto&&...) { Guard(handler); };
+    }
+
+    static void ShowException(std::exception_ptr error) noexcept;
+
+    // The text an error box shows for a message: a full stop is added when the
+    // last character sorts after ".".
+    static QString ErrorText(const QString& message);
+
+    // Tests replace the message box; nullptr restores it.
+    static void SetErrorPresenter(ErrorPresenter presenter);
+
+    static void ProcessMessages();
+};
+
+} // namespace platform

@@ -1,0 +1,241 @@
+#include "Fonts.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
+#include <QWidget>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+struct FamilyInfo {
+    QString name;
+    bool trueType = false;
+    std::vector<EnumeratedFont> fonts;
+};
+
+struct Cache {
+    bool loaded = false;
+    QStringList families;                  // sorted, with "Default"
+    std::vector<FamilyInfo> infos;
+    QHash<QString, int> byFoldedName;      // case-folded name → index in infos
+    QHash<QString, QString> drawingFamily; // requested name → installed family
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+QString fcString(FcPattern* p, const char* object, int index = 0)
+{
+    FcChar8* s = nullptr;
+    if (FcPatternGetString(p, object, index, &s) != FcResultMatch || !s)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
+
+bool fcBool(FcPattern* p, const char* object, bool fallback)
+{
+    FcBool b = FcFalse;
+    if (FcPatternGetBool(p, object, 0, &b) != FcResultMatch)
+        return fallback;
+    return b;
+}
+
+bool isSfntOutline(FcPattern* p)
+{
+    const QString format = fcString(p, FC_FONTFORMAT);
+    const bool outline = fcBool(p, FC_OUTLINE, false);
+    return outline && (format == u"TrueType" || format == u"CFF");
+}
+
+void addFont(FamilyInfo& info, FcPattern* p)
+{
+    if (isSfntOutline(p)) {
+        info.trueType = true;
+        info.fonts.push_back({16, 3, TRUETYPE_FONTTYPE});
+        return;
+    }
+    if (fcBool(p, FC_SCALABLE, false)) {
+        // A scalable font of another kind: one vector font of no strike.
+        info.fonts.push_back({16, 3, 0});
+        return;
+    }
+    // A bitmap font: each strike is one raster font whose character height
+    // is its pixel size.
+    double px = 0;
+    for (int i = 0; FcPatternGetDouble(p, FC_PIXEL_SIZE, i, &px) == FcResultMatch; ++i)
+        info.fonts.push_back({static_cast<int>(std::lround(px)), 0, RASTER_FONTTYPE});
+}
+
+void load()
+{
+    Cache& c = cache();
+    if (c.loaded) {
+        if (FcConfigUptoDate(nullptr))
+            return;
+        FcInitBringUptoDate();
+        c = Cache{};
+    }
+    c.loaded = true;
+
+    FcPattern* pattern = FcPatternCreate();
+    // The file and index keep every font apart; without them fonts of one
+    // family with equal answers would come back as one.
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, FC_OUTLINE, FC_SCALABLE,
+                                            FC_PIXEL_SIZE, FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* p = set->fonts[i];
+            const QString family = fcString(p, FC_FAMILY);
+            if (family.isEmpty())
+                continue;
+            const QString key = family.toCaseFolded();
+            auto it = c.byFoldedName.constFind(key);
+            int index;
+            if (it == c.byFoldedName.cend()) {
+                index = static_cast<int>(c.infos.size());
+                c.infos.push_back({family, false, {}});
+                c.byFoldedName.insert(key, index);
+            } else {
+                index = *it;
+            }
+            addFont(c.infos[index], p);
+        }
+        FcFontSetDestroy(set);
+    }
+
+    c.families.reserve(static_cast<qsizetype>(c.infos.size()) + 1);
+    for (const FamilyInfo& info : c.infos)
+        c.families.append(info.name);
+    c.families.append(QStringLiteral("Default"));
+    std::sort(c.families.begin(), c.families.end(), [](const QString& a, const QString& b) {
+        const int r = QString::compare(a, b, Qt::CaseInsensitive);
+        return r != 0 ? r < 0 : a < b;
+    });
+}
+
+const FamilyInfo* find(const QString& family)
+{
+    load();
+    const Cache& c = cache();
+    auto it = c.byFoldedName.constFind(family.toCaseFolded());
+    return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
+}
+
+QString substitute(const QString& family)
+{
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray utf8 = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    QString name;
+    if (match) {
+        name = fcString(match, FC_FAMILY);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return name;
+}
+
+} // namespace
+
+QStringList Fonts::InstalledFamilies()
+{
+    load();
+    return cache().families;
+}
+
+bool Fonts::IsTrueType(const QString& family)
+{
+    if (const FamilyInfo* info = find(family))
+        return info->trueType;
+    const FamilyInfo* substituted = find(DrawingFamily(family));
+    return substituted && substituted->trueType;
+}
+
+std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
+{
+    if (const FamilyInfo* info = find(family))
+        return info->fonts;
+    return {};
+}
+
+QString Fonts::DrawingFamily(const QString& family)
+{
+    if (const FamilyInfo* info = find(family))
+        return info->name;
+    Cache& c = cache();
+    auto it = c.drawingFamily.constFind(family);
+    if (it != c.drawingFamily.cend())
+        return *it;
+    QString face = substitute(family);
+    if (!find(face)) {
+        // Nothing installed matches (an empty system): any installed family
+        // will do, and with no families at all Qt's own default stays.
+        face = c.infos.empty() ? QString() : c.infos.front().name;
+    }
+    c.drawingFamily.insert(family, face);
+    return face;
+}
+
+int Fonts::PixelsPerInch()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchY());
+    return 96;
+}
+
+void Fonts::Invalidate()
+{
+    cache() = Cache{};
+}
+
+namespace {
+const char* const kFontNameProperty = "glyphoraFontName";
+} // namespace
+
+QFont DrawingFont(const QFont& base, const QString& name)
+{
+    QFont font = base;
+    const QString face = Fonts::DrawingFamily(name);
+    if (!face.isEmpty())
+        font.setFamilies({face});
+    return font;
+}
+
+void SetFontName(QWidget* widget, const QString& name)
+{
+    widget->setFont(DrawingFont(widget->font(), name));
+    widget->setProperty(kFontNameProperty, name);
+}
+
+QString FontName(const QWidget* widget)
+{
+    const QVariant v = widget->property(kFontNameProperty);
+    return v.isValid() ? v.toString() : widget->font().family();
+}
+
+int FontHeight(const QFont& font)
+{
+    if (font.pixelSize() > 0)
+        return -font.pixelSize();
+    return -static_cast<int>(std::lround(font.pointSizeF() * Fonts::PixelsPerInch() / 72.0));
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+// Font type bits of an enumerated font.
+constexpr unsigned RASTER_FONTTYPE = 0x0001;
+constexpr unsigned TRUETYPE_FONTTYPE = 0x0004;
+
+// One font of a family as the enumeration reports it: cell height and
+// internal leading in pixels (their difference is the character height).
+struct EnumeratedFont {
+    int height = 0;
+    int internalLeading = 0;
+    unsigned fontType = 0;
+};
+
+// What the font system says of the installed fonts, from fontconfig.
+// The answers are read in one pass and cached until the installed fonts change.
+class Fonts {
+public:
+    // The installed families, each once, sorted without regard to case, with
+    // the pseudo entry "Default".
+    static QStringList InstalledFamilies();
+
+    // True when `family` is an sfnt outline (TrueType or OpenType) family; a
+    // family the system lacks is judged by the face substituted for it.
+    static bool IsTrueType(const QString& family);
+
+    // The fonts of a family, matched without regard to case; empty for a
+    // family the system does not have.
+    static std::vector<EnumeratedFont> EnumFamily(const QString& family);
+
+    // The installed family that draws `family`: itself when installed (in its
+    // installed spelling), else the face fontconfig substitutes, resolved once.
+    // Qt is only ever given installed families: asking it for a missing one
+    // starts a fallback search that grows faster than the number of families.
+    static QString DrawingFamily(const QString& family);
+
+    // Vertical pixels per logical inch of the screen.
+    static int PixelsPerInch();
+
+    // Drops the cache, so the next question reads the system again.
+    static void Invalidate();
+};
+
+// A widget font keeps the name the program gave it ("Arial") while Qt draws
+// it in the installed face that stands in for that name.
+QFont DrawingFont(const QFont& base, const QString& name);
+void SetFontName(QWidget* widget, const QString& name);
+QString FontName(const QWidget* widget);
+
+// Point size ↔ the design's font height (negative character height in pixels).
+int FontHeight(const QFont& font);
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#include <TestSupport.h>
+#include <platform/Application.h>
+#include <platform/Exception.h>
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using platform::Application;
+
+TEST(Application, ErrorTextAddsAFullStopAfterCharactersSortingAfterIt)
+{
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Failed", "Failed."},
+        {"Done.", "Done."},
+        {"Ends in a space ", "Ends in a space "}, // space sorts before "."
+        {"Ends with a comma,", "Ends with a comma,"},
+        {"Question?", "Question?."},
+        {"'x' is not a valid integer value", "'x' is not a valid integer value."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Application::ErrorText(QString::fromLatin1(c.message)), QString::fromLatin1(c.shown));
+}
+
+TEST(Application, GuardShowsTheErrorAndGoesOn)
+{
+    testsupport::ErrorBoxRecorder box;
+    int after = 0;
+    Application::Guard([] { throw platform::Exception("Failed to create key Glyphora"); });
+    Application::Guard([] { throw std::runtime_error("plain error"); });
+    Application::Guard([&] { ++after; });
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(box.texts(), QStringList({"Failed to create key Glyphora.", "plain error."}));
+    EXPECT_EQ(box.captions(), QStringList({"Glyphora", "Glyphora"}));
+}
+
+TEST(Application, ProgramFolderEndsWithASlash)
+{
+    Application::SetExeNameForTest(QStringLiteral("/opt/glyphora/lib/glyphora"));
+    EXPECT_EQ(Application::ProgramFolder(), QStringLiteral("/opt/glyphora/lib/"));
+    Application::SetExeNameForTest({});
+    EXPECT_TRUE(Application::ProgramFolder().endsWith(u'/'));
+    EXPECT_TRUE(Application::ExeName().endsWith(QStringLiteral("platform_tests")));
+}

@@ -1,0 +1,42 @@
+#include "TestSupport.h"
+
+#include <platform/Application.h>
+
+namespace testsupport {
+
+QStringList installedFamilies()
+{
+    return {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Glyphora Raster",
+            "Glyphora Raster Ties", "Liberation Mono", "Liberation Sans", "Liberation Serif"};
+}
+
+QStringList trueTypeFamilies()
+{
+    return {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
+            "Liberation Mono", "Liberation Sans", "Liberation Serif"};
+}
+
+std::vector<std::pair<QString, QStringList>> rasterFamilySizes()
+{
+    return {{"Glyphora Raster", {"8", "10", "12"}}, {"Glyphora Raster Ties", {"8", "10"}}};
+}
+
+QStringList standardSizes()
+{
+    return {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+}
+
+ErrorBoxRecorder::ErrorBoxRecorder()
+{
+    platform::Application::SetErrorPresenter([this](const QString& caption, const QString& text) {
+        m_captions.append(caption);
+        m_texts.append(text);
+    });
+}
+
+ErrorBoxRecorder::~ErrorBoxRecorder()
+{
+    platform::Application::SetErrorPresenter(nullptr);
+}
+
+} // namespace testsupport

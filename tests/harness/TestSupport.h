@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// What the private font setup holds (tests/harness/make_testfonts.py).
+// The installed families, sorted without regard to case.
+QStringList installedFamilies();
+// The TrueType families among them.
+QStringList trueTypeFamilies();
+// Raster families with the sizes they list at 96 pixels per inch.
+std::vector<std::pair<QString, QStringList>> rasterFamilySizes();
+// The sixteen sizes of a TrueType family.
+QStringList standardSizes();
+
+// Records what the application's error box would have shown.
+class ErrorBoxRecorder {
+public:
+    ErrorBoxRecorder();
+    ~ErrorBoxRecorder();
+    const QStringList& texts() const { return m_texts; }
+    const QStringList& captions() const { return m_captions; }
+    void clear() { m_texts.clear(); m_captions.clear(); }
+
+private:
+    QStringList m_texts;
+    QStringList m_captions;
+};
+
+} // namespace testsupport
