@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QImage>
+#include <QListView>
+#include <QStringList>
+#include <functional>
+
+class QStringListModel;
+
+namespace fontctl {
+
+// A list box of the installed font families, sorted, each entry optionally
+// drawn in its own face, with a two-T glyph before every TrueType family.
+class TFontListBox : public QListView {
+    Q_OBJECT
+
+public:
+    explicit TFontListBox(QWidget* owner = nullptr);
+    ~TFontListBox() override;
+
+    // The entries and the selection, as a list box offers them. Setting the
+    // selection from code fires no OnClick.
+    int Count() const;
+    QString Item(int index) const;
+    QStringList Items() const;
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    // Index of the first entry equal to `name` without regard to case, or -1.
+    int IndexOfName(const QString& name) const;
+    int ItemHeight() const;
+
+    bool TTonly() const { return FTTonly; }
+    void SetTTonly(bool value);
+    bool UseItemFont() const { return FUseItemFont; }
+    void SetUseItemFont(bool value);
+    bool UpdateAllForms() const { return FUpdateAllForms; }
+    void SetUpdateAllForms(bool value) { FUpdateAllForms = value; }
+
+    // The list font's size in points; a change refills the list (font-changed
+    // notification). The font name is set with platform::SetFontName.
+    int FontSize() const;
+    void SetFontSize(int points);
+
+    // Window (re)creation: refills the list, without the TrueType filter.
+    void RecreateWnd();
+
+    // Fired when the user changes the selection (mouse or keyboard) and on a
+    // click on an entry; never by SetItemIndex.
+    std::function<void(QObject* sender)> OnClick;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class FontItemDelegate;
+
+    void CreateWnd();
+    void FontChanged();
+    void Click();
+    void FillFontList();
+    bool IsTrueTypeItem(int index) const;
+    void PrepareGlyph(const QColor& background);
+    void DrawLetterT(int x, int y, const QColor& color);
+
+    QImage FGlyph;
+    bool FTTonly = false;
+    bool FUseItemFont = false;
+    bool FUpdateAllForms = false;
+
+    QStringListModel* m_model = nullptr;
+    int m_userInput = 0; // > 0 while a key or mouse event is being handled
+};
+
+} // namespace fontctl

@@ -1,0 +1,2 @@
+#pragma once
+// Windows-1252 characters (being built).

@@ -1,0 +1,1 @@
+#include "RegIniFile.h"
