@@ -1,1 +1,314 @@
+#include "Unit1.h"
 
+#include "Unit2.h"
+
+#include <fontctl/CharMap.h>
+#include <fontctl/FontListBox.h>
+#include <fontctl/SVFontCombos.h>
+#include <platform/Application.h>
+#include <platform/Convert.h>
+#include <platform/Fonts.h>
+#include <platform/Memo.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using platform::Application;
+
+TMainForm* MainForm = nullptr;
+QString CurrentFontName;
+
+namespace {
+
+const QString kDefaultText = QStringLiteral("Glyphora\r\n\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n1234567890");
+const QString kMapCaption = QStringLiteral("Characters map - Font name: ");
+
+QFont sized(QFont font, int points, bool bold = false, bool italic = false, bool underline = false,
+            bool strikeOut = false)
+{
+    font.setPointSize(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    return font;
+}
+
+void setTextColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    w->setPalette(pal);
+}
+
+template <class W>
+W* part(W* widget, const char* name, const QRect& bounds)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(bounds);
+    return widget;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* owner)
+    : QWidget(owner)
+{
+    MainForm = this;
+    Application::RegisterForm(this);
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Glyphora"));
+    platform::SetFontName(this, QStringLiteral("MS Sans Serif"));
+    setFont(sized(font(), 8));
+    resize(528, 301);
+    move(229, 110);
+    CreateParts();
+    SetTabOrder();
+    FormCreate();
+}
+
+void TMainForm::CreateParts()
+{
+    FontListBox1 = part(new fontctl::TFontListBox(this), "FontListBox1", {6, 6, 245, 283});
+    FontListBox1->setFont(sized(FontListBox1->font(), 12));
+    platform::SetFontName(FontListBox1, QStringLiteral("MS Sans Serif"));
+    FontListBox1->SetTTonly(false);
+    FontListBox1->SetUseItemFont(true);
+    FontListBox1->SetUpdateAllForms(false);
+    FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
+    FontListBox1->OnClick = [this](QObject*) { Application::Guard([this] { FontListBox1Click(); }); };
+
+    Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
+    Memo1->setFont(sized(font(), 12));
+    platform::SetFontName(Memo1, QStringLiteral("MS Sans Serif"));
+    Memo1->setAccessibleName(QStringLiteral("Sample text"));
+    Memo1->SetText(QStringLiteral("Memo1"));
+
+    Panel1 = part(new QFrame(this), "Panel1", {258, 6, 263, 113});
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setAutoFillBackground(true);
+    QPalette grey = Panel1->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    Panel1->setPalette(grey);
+
+    const struct {
+        QCheckBox** box;
+        const char* name;
+        const char* caption;
+        QRect bounds;
+        QFont font;
+        void (TMainForm::*handler)();
+    } boxes[] = {
+        {&CheckBox1, "CheckBox1", "Fonts BOLD", {5, 39, 95, 14}, sized(font(), 8, true), &TMainForm::CheckBox1Click},
+        {&CheckBox2, "CheckBox2", "Fonts Italic", {5, 55, 84, 16}, sized(font(), 9, false, true), &TMainForm::CheckBox2Click},
+        {&CheckBox3, "CheckBox3", "Fonts Underline", {5, 71, 102, 17}, sized(font(), 8, false, false, true), &TMainForm::CheckBox3Click},
+        {&CheckBox4, "CheckBox4", "Fonts Strikeout", {5, 89, 100, 16}, sized(font(), 8, false, false, false, true), &TMainForm::CheckBox4Click},
+    };
+    for (const auto& b : boxes) {
+        *b.box = part(new QCheckBox(QString::fromLatin1(b.caption), Panel1), b.name, b.bounds);
+        (*b.box)->setFont(b.font);
+        setTextColor(*b.box, Qt::white);
+        // A state set from code runs the handler too, as the settings read and
+        // "Reset to default" rely on.
+        connect(*b.box, &QCheckBox::toggled, this, Application::Guarded([this, h = b.handler] { (this->*h)(); }));
+    }
+
+    FontSizeBox = part(new fontctl::TFontSizeComboBox(Panel1), "FontSizeBox", {131, 49, 125, 21});
+    FontSizeBox->setAccessibleName(QStringLiteral("Font size"));
+    FontSizeBox->OnClick = [this](QObject*) { Application::Guard([this] { FontSizeBoxClick(); }); };
+
+    ListBox1 = part(new QListWidget(this), "ListBox1", {316, 6, 27, 28});
+    ListBox1->setVisible(false);
+    ListBox1->setEnabled(false);
+
+    VrBlotter1 = part(new QFrame(Panel1), "VrBlotter1", {4, 5, 254, 28});
+    VrBlotter1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    VrBlotter1->setLineWidth(2);
+    Label1 = part(new QLabel(QStringLiteral("Font name"), VrBlotter1), "Label1", VrBlotter1->rect());
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(sized(font(), 10, true));
+    setTextColor(Label1, Qt::white);
+
+    Label2 = part(new QLabel(QStringLiteral("Font size"), Panel1), "Label2", {167, 35, 47, 13});
+    Label2->setFont(sized(font(), 8));
+    setTextColor(Label2, Qt::white);
+
+    Button1 = part(new QPushButton(QStringLiteral("Reset to default"), Panel1), "Button1", {131, 84, 82, 19});
+    connect(Button1, &QPushButton::clicked, this, Application::Guarded([this] { Button1Click(); }));
+    Button2 = part(new QPushButton(QStringLiteral("Map"), Panel1), "Button2", {217, 84, 38, 19});
+    connect(Button2, &QPushButton::clicked, this, Application::Guarded([this] { Button2Click(); }));
+
+    SkinName = part(new QLineEdit(QStringLiteral("SkinName"), this), "SkinName", {381, 2, 44, 21});
+    SkinName->setVisible(false);
+    SkinName->setEnabled(false);
+}
+
+void TMainForm::SetTabOrder()
+{
+    // The font list, the preview, then the panel's controls in their order.
+    const QWidget* order[] = {FontListBox1, Memo1, CheckBox1, CheckBox2, CheckBox3,
+                              CheckBox4, FontSizeBox, Button1, Button2};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+        w->setFocusPolicy(Qt::NoFocus);
+}
+
+void TMainForm::FormCreate()
+{
+    // 1.
+    CurrentFontName = QStringLiteral("Arial");
+    // 2.
+    ListBox1->clear();
+    ListBox1->addItems(platform::Fonts::InstalledFamilies());
+    // 3.
+    int i = 0;
+    while (i != ListBox1->count()) {
+        if (ListBox1->item(i)->text() == u"Default")
+            delete ListBox1->takeItem(i);
+        else
+            ++i;
+    }
+}
+
+void TMainForm::FontListBox1Click()
+{
+    const int index = FontListBox1->ItemIndex();
+    if (index < 0)
+        return;
+    // 1.
+    CurrentFontName = FontListBox1->Item(index);
+    // 2.
+    platform::SetFontName(Memo1, CurrentFontName);
+    // 3. and 4.
+    FontSizeBox->SetFontName(CurrentFontName);
+    SelectPreviewSize();
+    // 5.
+    if (const QListWidgetItem* mirror = ListBox1->item(index))
+        Label1->setText(mirror->text());
+    // 6. and 7.
+    SetCharMapFont();
+}
+
+void TMainForm::FontSizeBoxClick()
+{
+    // 1.
+    const QString text = FontSizeBox->Text();
+    // 2.
+    if (text.trimmed().isEmpty())
+        return;
+    // 3.
+    QFont f = Memo1->font();
+    f.setPointSize(platform::StrToInt(text));
+    Memo1->setFont(f);
+}
+
+void TMainForm::CheckBox1Click() { SetPreviewStyle(); }
+void TMainForm::CheckBox2Click() { SetPreviewStyle(); }
+void TMainForm::CheckBox3Click() { SetPreviewStyle(); }
+void TMainForm::CheckBox4Click() { SetPreviewStyle(); }
+
+void TMainForm::SetPreviewStyle()
+{
+    QFont f = Memo1->font();
+    f.setBold(CheckBox1->isChecked());
+    f.setItalic(CheckBox2->isChecked());
+    f.setUnderline(CheckBox3->isChecked());
+    f.setStrikeOut(CheckBox4->isChecked());
+    Memo1->setFont(f);
+}
+
+void TMainForm::Button1Click()
+{
+    // 1.
+    Memo1->Clear();
+    Memo1->SetText(kDefaultText);
+    // 2.
+    CurrentFontName = QStringLiteral("Arial");
+    Label1->setText(CurrentFontName);
+    // 3.
+    QFont f = Memo1->font();
+    f.setPointSize(10);
+    Memo1->setFont(f);
+    platform::SetFontName(Memo1, QStringLiteral("Arial"));
+    // 4.
+    SetCharMapFont();
+    // 5.
+    FontListBox1->SetItemIndex(FontListBox1->IndexOfName(platform::FontName(Memo1)));
+    // 6.
+    FontSizeBox->SetFontName(CurrentFontName);
+    SelectPreviewSize();
+    // 7.
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
+        box->setChecked(false);
+}
+
+void TMainForm::Button2Click()
+{
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+// Selects in the size box the preview's size; none when it is not listed.
+void TMainForm::SelectPreviewSize()
+{
+    FontSizeBox->SetItemIndex(FontSizeBox->IndexOf(platform::IntToStr(Memo1->font().pointSize())));
+}
+
+// The character map window follows the chosen font: caption, grid and large character.
+void TMainForm::SetCharMapFont()
+{
+    if (!Form2)
+        return;
+    Form2->setWindowTitle(kMapCaption + CurrentFontName);
+    platform::SetFontName(Form2->CharMap1, CurrentFontName);
+    platform::SetFontName(Form2->Label1, CurrentFontName);
+}
+
+void TMainForm::FormShow()
+{
+    ZemShowSkin();
+}
+
+void TMainForm::FormClose()
+{
+}
+
+void TMainForm::ZemShowSkin()
+{
+    // Until skins are applied: put the selection back on the current font.
+    const QList<QListWidgetItem*> found = ListBox1->findItems(CurrentFontName, Qt::MatchFixedString);
+    FontListBox1->SetItemIndex(found.isEmpty() ? -1 : ListBox1->row(found.front()));
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Every showing from hidden reads the settings; an error is reported and
+    // the window is shown all the same. Restoring from minimised is no showing.
+    if (!event->spontaneous())
+        Application::Guard([this] { FormShow(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    bool stored = false;
+    Application::Guard([&] {
+        FormClose();
+        stored = true;
+    });
+    if (!stored) {
+        event->ignore(); // an error abandons the close
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,2 +1,41 @@
+// Glyphora: the installed fonts reader.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <skinui/Unit22.h>
+#include <skinui/Unit4.h>
+
+#include <fontctl/FontListBox.h>
+#include <platform/Application.h>
+#include <platform/Fonts.h>
+#include <platform/PaintProbe.h>
+
 #include <QApplication>
-int main(int argc, char** argv) { QApplication a(argc, argv); return 0; }
+
+int main(int argc, char** argv)
+{
+    // 1.
+    QApplication app(argc, argv);
+    // Widgets without a font of their own draw in the form font's stand-in,
+    // so none of them makes Qt search for a family it lacks.
+    QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
+    // 2.
+    platform::Application::SetTitle(QStringLiteral("Glyphora"));
+    // 3.
+    MainForm = new TMainForm;
+    Form2 = new TForm2;
+    Form4 = new TForm4;
+    Form3 = new TForm3;
+    Form22 = new TForm22;
+    platform::WatchFirstPaint(MainForm->FontListBox1->viewport());
+    // 4.
+    MainForm->show();
+    const int result = QApplication::exec();
+    delete Form22;
+    delete Form3;
+    delete Form4;
+    delete Form2;
+    delete MainForm;
+    return result;
+}

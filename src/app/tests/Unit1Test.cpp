@@ -1,1 +1,239 @@
-// tests being written
+#include "../Unit1.h"
+#include "../Unit2.h"
+#include "../Unit3.h"
+
+#include <TestSupport.h>
+#include <fontctl/FontListBox.h>
+#include <fontctl/SVFontCombos.h>
+#include <platform/Application.h>
+#include <platform/Fonts.h>
+#include <platform/Memo.h>
+#include <skinui/Unit22.h>
+#include <skinui/Unit4.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDefaultText = "Glyphora\r\n\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n1234567890";
+
+// The five windows, created in start-up order; the main window shown.
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainForm = new TMainForm;
+        Form2 = new TForm2;
+        Form4 = new TForm4;
+        Form3 = new TForm3;
+        Form22 = new TForm22;
+        MainForm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : std::initializer_list<QWidget*>{Form22, Form3, Form4, Form2, MainForm})
+            delete w;
+        MainForm = nullptr;
+        Form2 = nullptr;
+    }
+
+    fontctl::TFontListBox* list() const { return MainForm->FontListBox1; }
+    QFont preview() const { return MainForm->Memo1->font(); }
+
+    void clickFamily(const QString& family)
+    {
+        const int row = list()->IndexOfName(family);
+        ASSERT_GE(row, 0) << family.toStdString();
+        list()->scrollTo(list()->model()->index(row, 0));
+        const QRect r = list()->visualRect(list()->model()->index(row, 0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // What the window shows of the chosen font, all in one.
+    void expectChosen(const QString& family)
+    {
+        EXPECT_EQ(CurrentFontName, family);
+        EXPECT_EQ(platform::FontName(MainForm->Memo1), family);
+        EXPECT_EQ(MainForm->Label1->text(), family);
+        EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: " + family);
+        EXPECT_EQ(platform::FontName(Form2->CharMap1), family);
+        EXPECT_EQ(platform::FontName(Form2->Label1), family);
+        EXPECT_EQ(MainForm->FontSizeBox->FontName(), family);
+    }
+};
+
+TEST_F(MainWindow, MirrorListHoldsTheInstalledFamiliesWithoutDefault)
+{
+    QStringList mirror;
+    for (int i = 0; i < MainForm->ListBox1->count(); ++i)
+        mirror << MainForm->ListBox1->item(i)->text();
+    EXPECT_EQ(mirror, testsupport::installedFamilies());
+    EXPECT_EQ(list()->Items(), mirror); // same names, same positions
+    EXPECT_FALSE(MainForm->ListBox1->isVisible());
+    EXPECT_FALSE(MainForm->SkinName->isVisible());
+}
+
+TEST_F(MainWindow, ClickingAFamilyShowsItEverywhere)
+{
+    clickFamily("DejaVu Serif");
+    expectChosen("DejaVu Serif");
+    EXPECT_EQ(MainForm->FontSizeBox->Items(), testsupport::standardSizes());
+    // The preview's size (12 pt by design) is selected in the new list.
+    EXPECT_EQ(MainForm->FontSizeBox->Text(), "12");
+    EXPECT_EQ(preview().pointSize(), 12);
+    EXPECT_EQ(preview().families().value(0), "DejaVu Serif");
+}
+
+TEST_F(MainWindow, AFamilyLackingThePreviewSizeKeepsItAndSelectsNone)
+{
+    clickFamily("Glyphora Raster Ties");
+    expectChosen("Glyphora Raster Ties");
+    EXPECT_EQ(MainForm->FontSizeBox->Items(), QStringList({"8", "10"}));
+    EXPECT_EQ(MainForm->FontSizeBox->ItemIndex(), -1);
+    EXPECT_EQ(preview().pointSize(), 12);
+}
+
+TEST_F(MainWindow, ArrowKeysFollowTheSelectionAtEveryStep)
+{
+    clickFamily("DejaVu Sans");
+    const QStringList families = testsupport::installedFamilies();
+    for (int step = 1; step <= 3; ++step) {
+        QTest::keyClick(list(), Qt::Key_Down);
+        expectChosen(families[step]);
+    }
+    QTest::keyClick(list(), Qt::Key_Up);
+    expectChosen(families[2]);
+}
+
+TEST_F(MainWindow, ChoosingASizeSetsThePreviewSize)
+{
+    clickFamily("Glyphora Raster");
+    auto* box = MainForm->FontSizeBox;
+    ASSERT_EQ(box->Items(), QStringList({"8", "10", "12"}));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up); // from "12" to "10", as a user would
+    EXPECT_EQ(box->Text(), "10");
+    EXPECT_EQ(preview().pointSize(), 10);
+}
+
+TEST_F(MainWindow, StyleFollowsAllFourBoxes)
+{
+    MainForm->CheckBox1->click();
+    MainForm->CheckBox2->click();
+    EXPECT_TRUE(preview().bold());
+    EXPECT_TRUE(preview().italic());
+    MainForm->CheckBox1->click();
+    EXPECT_FALSE(preview().bold());
+    EXPECT_TRUE(preview().italic());
+    MainForm->CheckBox3->setChecked(true); // from code too
+    MainForm->CheckBox4->setChecked(true);
+    EXPECT_TRUE(preview().underline());
+    EXPECT_TRUE(preview().strikeOut());
+}
+
+TEST_F(MainWindow, ResetToDefault)
+{
+    clickFamily("DejaVu Serif");
+    MainForm->CheckBox1->click();
+    MainForm->CheckBox4->click();
+    MainForm->Memo1->SetText("typed");
+    MainForm->Button1->click();
+
+    EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText);
+    EXPECT_EQ(MainForm->Memo1->toPlainText().count('\n'), 4); // five lines
+    expectChosen("Arial");
+    EXPECT_EQ(preview().pointSize(), 10);
+    EXPECT_EQ(preview().families().value(0), "Liberation Sans"); // Arial's stand-in
+    EXPECT_FALSE(preview().bold() || preview().italic() || preview().underline() || preview().strikeOut());
+    for (QCheckBox* b : {MainForm->CheckBox1, MainForm->CheckBox2, MainForm->CheckBox3, MainForm->CheckBox4})
+        EXPECT_FALSE(b->isChecked());
+    // "Arial" is no installed family here: the list keeps no selection.
+    EXPECT_EQ(list()->ItemIndex(), -1);
+    // The size box enumerates the name itself, which the system lacks.
+    EXPECT_TRUE(MainForm->FontSizeBox->Items().isEmpty());
+}
+
+TEST_F(MainWindow, MapShowsTheCharacterMapWindow)
+{
+    EXPECT_FALSE(Form2->isVisible());
+    MainForm->Button2->click();
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_FALSE(Form2->isModal());
+}
+
+TEST_F(MainWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
+{
+    testsupport::ErrorBoxRecorder box;
+    auto* sizes = MainForm->FontSizeBox;
+    sizes->setEditable(true);
+    sizes->setEditText("12 pt");
+    sizes->OnClick(sizes);
+    EXPECT_EQ(box.texts(), QStringList({"'12 pt' is not a valid integer value."}));
+    EXPECT_EQ(box.captions(), QStringList({"Glyphora"}));
+    EXPECT_EQ(preview().pointSize(), 12);
+}
+
+TEST_F(MainWindow, TabMovesThroughTheControlsInDesignOrder)
+{
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    list()->setFocus();
+    const QWidget* expected[] = {MainForm->Memo1,     MainForm->CheckBox1,   MainForm->CheckBox2,
+                                 MainForm->CheckBox3, MainForm->CheckBox4,   MainForm->FontSizeBox,
+                                 MainForm->Button1,   MainForm->Button2,     list()};
+    for (const QWidget* w : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString() << " expected, got "
+                                                  << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindow, ControlsAreVisibleToAccessibilityTools)
+{
+    auto iface = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
+    MainForm->CheckBox2->setChecked(true);
+    const struct {
+        QWidget* w;
+        QAccessible::Role role;
+        const char* name;
+    } controls[] = {
+        {MainForm->CheckBox1, QAccessible::CheckBox, "Fonts BOLD"},
+        {MainForm->CheckBox2, QAccessible::CheckBox, "Fonts Italic"},
+        {MainForm->CheckBox3, QAccessible::CheckBox, "Fonts Underline"},
+        {MainForm->CheckBox4, QAccessible::CheckBox, "Fonts Strikeout"},
+        {MainForm->Button1, QAccessible::Button, "Reset to default"},
+        {MainForm->Button2, QAccessible::Button, "Map"},
+        {MainForm->FontSizeBox, QAccessible::ComboBox, "Font size"},
+        {MainForm->FontListBox1, QAccessible::List, "Installed fonts"},
+        {MainForm->Memo1, QAccessible::EditableText, "Sample text"},
+    };
+    for (const auto& c : controls) {
+        QAccessibleInterface* a = iface(c.w);
+        ASSERT_TRUE(a) << c.name;
+        EXPECT_EQ(a->role(), c.role) << c.name;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(c.name));
+    }
+    EXPECT_TRUE(iface(MainForm->CheckBox2)->state().checked);
+    EXPECT_FALSE(iface(MainForm->CheckBox1)->state().checked);
+
+    MainForm->Button1->click();
+    QAccessibleTextInterface* text = iface(MainForm->Memo1)->textInterface();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->text(0, text->characterCount()).startsWith("Glyphora"));
+
+    QStringList items;
+    QAccessibleInterface* fonts = iface(list());
+    for (int i = 0; i < fonts->childCount(); ++i)
+        if (fonts->child(i)->role() == QAccessible::ListItem)
+            items << fonts->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(items, testsupport::installedFamilies());
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "Memo.h"
+
+#include "Exception.h"
+
+#include <QMimeData>
+
+namespace platform {
+
+TMemo::TMemo(QWidget* owner)
+    : QPlainTextEdit(owner)
+{
+    // Tab moves to the next control, as in every other edit of the program.
+    setTabChangesFocus(true);
+}
+
+QString TMemo::Text() const
+{
+    QString text = toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+void TMemo::SetText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    if (plain.size() > Capacity)
+        throw Exception(QStringLiteral("Text exceeds memo capacity"));
+    setPlainText(plain);
+}
+
+void TMemo::Clear()
+{
+    clear();
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source)
+{
+    // A paste is cut to what still fits, so the memo never holds a text it
+    // could not store and read back.
+    if (!source->hasText())
+        return;
+    const QTextCursor cursor = textCursor();
+    const qsizetype room = Capacity - (toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart()));
+    QString text = source->text();
+    if (text.size() > room)
+        text.truncate(std::max<qsizetype>(room, 0));
+    insertPlainText(text);
+}
+
+} // namespace platform

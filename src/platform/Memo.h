@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace platform {
+
+// A multi-line edit whose text is read and written with CR LF line breaks
+// and which holds at most `Capacity` characters.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    // 4 MiB of characters: far beyond any sample text, small enough that the
+    // edit stays responsive.
+    static constexpr qsizetype Capacity = 4 * 1024 * 1024;
+
+    explicit TMemo(QWidget* owner = nullptr);
+
+    // The whole text, line breaks as CR LF.
+    QString Text() const;
+    // Replaces the whole text; CR LF, lone CR and lone LF all break a line.
+    // Raises "Text exceeds memo capacity" for a text over the capacity.
+    void SetText(const QString& text);
+    void Clear();
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+};
+
+} // namespace platform
