@@ -1,1 +1,269 @@
-// tests being written
+#include <fontctl/CharMap.h>
+#include <platform/Colors.h>
+#include <platform/Fonts.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+using fontctl::TCharMap;
+
+void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
+
+namespace {
+
+class CharMapTest : public testing::Test {
+protected:
+    CharMapTest()
+    {
+        QFont font = map.font();
+        font.setPixelSize(13);
+        map.setFont(font);
+        platform::SetFontName(&map, QStringLiteral("DejaVu Sans"));
+        map.SetColor(platform::clWhite);
+        map.OnCharChange = [this](QObject* sender) {
+            EXPECT_EQ(sender, &map);
+            changes.push_back(map.SelectedChar());
+        };
+        map.OnClick = [this](QObject*) { clicks.push_back(map.SelectedChar()); };
+    }
+
+    QPoint Centre(int column, int row) const { return map.CellRect(column, row).center(); }
+
+    // A move with `buttons` held, as the platform reports it during a drag.
+    void Move(QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        QMouseEvent event(QEvent::MouseMove, QPointF(pos), map.mapToGlobal(QPointF(pos)), Qt::NoButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(&map, &event);
+    }
+
+    QColor PixelAt(QPoint pos) { return map.grab().toImage().pixelColor(pos); }
+
+    TCharMap map;
+    std::vector<int> changes;
+    std::vector<int> clicks;
+};
+
+// Lefts of the grid lines from the steps between them.
+std::vector<int> Lines(const std::vector<int>& steps)
+{
+    std::vector<int> lines{0};
+    for (int step : steps)
+        lines.push_back(lines.back() + step);
+    return lines;
+}
+
+std::vector<int> Steps(int count, int wideCount, int wide)
+{
+    std::vector<int> steps(count, wide - 1);
+    std::fill_n(steps.begin(), wideCount, wide);
+    return steps;
+}
+
+} // namespace
+
+TEST_F(CharMapTest, StartsAtDefaultSizeWithSpaceSelected)
+{
+    EXPECT_EQ(map.size(), QSize(350, 200));
+    EXPECT_EQ(map.SelectedChar(), 32);
+    EXPECT_EQ(map.accessibleName(), "Character grid");
+}
+
+TEST_F(CharMapTest, CellRectsSpreadSparePixelsOverTheFirstCells)
+{
+    const struct {
+        QSize size;
+        std::vector<int> columnSteps, rowSteps;
+    } cases[] = {
+        {{350, 200}, Steps(25, 24, 14), Steps(9, 1, 23)},
+        {{377, 241}, Steps(25, 1, 16), Steps(9, 6, 27)},
+    };
+    for (const auto& c : cases) {
+        map.resize(c.size);
+        const std::vector<int> xs = Lines(c.columnSteps), ys = Lines(c.rowSteps);
+        ASSERT_EQ(xs.back(), c.size.width() - 1);
+        ASSERT_EQ(ys.back(), c.size.height() - 1);
+        for (int row = 0; row < TCharMap::RowCount; ++row)
+            for (int column = 0; column < TCharMap::ColumnCount; ++column) {
+                const QRect r = map.CellRect(column, row);
+                // Neighbours share their border line: QRect's right is inclusive.
+                EXPECT_EQ(r, QRect(QPoint(xs[column], ys[row]), QPoint(xs[column + 1], ys[row + 1])))
+                    << c.size.width() << "x" << c.size.height() << " cell " << column << "," << row;
+            }
+    }
+}
+
+TEST_F(CharMapTest, CellAtGivesSharedBordersToTheLeftAndLowerCell)
+{
+    const struct {
+        QPoint point, cell;
+    } cases[] = {
+        {{0, 0}, {0, 0}},       {{13, 22}, {0, 0}},     {{14, 5}, {0, 0}},    // vertical border → left
+        {{15, 5}, {1, 0}},      {{5, 23}, {0, 1}},      {{14, 23}, {0, 1}},   // horizontal border → below
+        {{336, 100}, {23, 4}},  {{337, 100}, {24, 4}},  {{349, 199}, {24, 8}},
+        {{350, 100}, {-1, -1}}, {{-1, 100}, {-1, -1}},  {{100, 200}, {-1, -1}},
+        {{100, -1}, {-1, -1}},  {{1000, 1000}, {-1, -1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(map.CellAt(c.point.x(), c.point.y()), c.cell) << "point " << c.point.x() << "," << c.point.y();
+}
+
+TEST_F(CharMapTest, SetSelectedCharTakes32To241AndFiresNothing)
+{
+    const struct {
+        int value, expected;
+    } cases[] = {{65, 65}, {32, 32}, {241, 241}, {57, 57}, {31, 57}, {242, 57}, {256, 57}, {-5, 57}};
+    for (const auto& c : cases) {
+        map.SetSelectedChar(c.value);
+        EXPECT_EQ(map.SelectedChar(), c.expected) << "value " << c.value;
+    }
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(CharMapTest, SelectionIsDrawnInActiveCaptionColours)
+{
+    map.SetSelectedChar(241); // column 9 of row 8
+    const QImage image = map.grab().toImage();
+    const QRect selected = map.CellRect(9, 8);
+    const QColor brush = platform::toQColor(platform::clActiveCaption);
+    EXPECT_EQ(image.pixelColor(selected.topLeft() + QPoint(1, 1)), brush);
+    EXPECT_EQ(image.pixelColor(selected.topLeft()), QColor(Qt::black)); // outline
+    EXPECT_EQ(image.pixelColor(map.CellRect(8, 8).topLeft() + QPoint(1, 1)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(map.CellRect(0, 0).topLeft() + QPoint(1, 1)), QColor(Qt::white));
+
+    // The character is drawn in the caption text colour.
+    const QColor text = platform::toQColor(platform::clCaptionText);
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    int nearest = 1000;
+    for (int y = selected.top() + 1; y < selected.bottom(); ++y)
+        for (int x = selected.left() + 1; x < selected.right(); ++x)
+            nearest = std::min(nearest, distance(image.pixelColor(x, y), text));
+    EXPECT_LT(nearest, distance(brush, text) / 4);
+}
+
+TEST_F(CharMapTest, DragAcrossFiveCellsFiresFiveChanges)
+{
+    QTest::mousePress(&map, Qt::LeftButton, {}, Centre(0, 0)); // already selected
+    EXPECT_TRUE(changes.empty());
+    for (int column = 1; column <= 5; ++column) {
+        Move(Centre(column, 0));
+        Move(Centre(column, 0) + QPoint(1, 1)); // still the same cell
+    }
+    Move(QPoint(600, 5)); // outside: nothing changes
+    EXPECT_EQ(changes, (std::vector<int>{33, 34, 35, 36, 37}));
+    EXPECT_EQ(map.SelectedChar(), 37);
+    EXPECT_TRUE(clicks.empty());
+
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, Centre(5, 0));
+    EXPECT_EQ(clicks, std::vector<int>{37});
+}
+
+TEST_F(CharMapTest, EveryButtonSelectsButOnlyTheLeftClicks)
+{
+    const struct {
+        Qt::MouseButton button;
+        std::vector<int> clicks;
+    } cases[] = {{Qt::LeftButton, {65}}, {Qt::RightButton, {}}, {Qt::MiddleButton, {}}};
+    for (const auto& c : cases) {
+        map.SetSelectedChar(32);
+        changes.clear();
+        clicks.clear();
+        QTest::mousePress(&map, c.button, {}, Centre(8, 1));
+        Move(Centre(9, 1), c.button);
+        Move(Centre(8, 1), c.button);
+        QTest::mouseRelease(&map, c.button, {}, Centre(8, 1));
+        EXPECT_EQ(changes, (std::vector<int>{65, 66, 65})) << "button " << c.button;
+        EXPECT_EQ(clicks, c.clicks) << "button " << c.button;
+    }
+}
+
+TEST_F(CharMapTest, LastCellIsCode256AndShowsNoCharacter)
+{
+    map.resize(377, 241);
+    QTest::mousePress(&map, Qt::LeftButton, {}, Centre(24, 8));
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, Centre(24, 8));
+    EXPECT_EQ(map.SelectedChar(), 256);
+    EXPECT_EQ(changes, std::vector<int>{256});
+
+    const QImage image = map.grab().toImage();
+    const QRect cell = map.CellRect(24, 8);
+    const QColor brush = platform::toQColor(platform::clActiveCaption);
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            ASSERT_EQ(image.pixelColor(x, y), brush) << x << "," << y;
+}
+
+TEST_F(CharMapTest, ReleaseOutsideEndsTrackingWithoutClick)
+{
+    QTest::mousePress(&map, Qt::LeftButton, {}, Centre(3, 2));
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, QPoint(500, 500));
+    EXPECT_TRUE(clicks.empty());
+    Move(Centre(7, 7)); // no longer tracking
+    EXPECT_EQ(map.SelectedChar(), 3 + 25 * 2 + 32);
+    EXPECT_EQ(changes, std::vector<int>{85});
+}
+
+TEST_F(CharMapTest, PaintingFiresNoChange)
+{
+    QTest::mousePress(&map, Qt::LeftButton, {}, Centre(4, 4));
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, Centre(4, 4));
+    changes.clear();
+    map.grab();
+    map.resize(377, 241);
+    map.grab();
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(map.SelectedChar(), 4 + 25 * 4 + 32); // a resize keeps the cell
+}
+
+namespace {
+
+// Notes whether the watched widget was painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(CharMapTest, HighlightShowsAtOnceAndFontChangesRepaint)
+{
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    QApplication::processEvents();
+    PaintWatch watch;
+    map.installEventFilter(&watch);
+
+    QTest::mousePress(&map, Qt::LeftButton, {}, Centre(6, 3));
+    EXPECT_TRUE(watch.painted) << "the press repaints before returning";
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, Centre(6, 3));
+
+    watch.painted = false;
+    const QImage before = map.grab().toImage();
+    platform::SetFontName(&map, QStringLiteral("DejaVu Serif"));
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.painted);
+    EXPECT_NE(map.grab().toImage(), before);
+}
+
+TEST_F(CharMapTest, DescribesTheSelectionForAssistiveTechnology)
+{
+    map.SetSelectedChar(65);
+    EXPECT_EQ(map.accessibleDescription(), "Selected character code 65: A");
+    map.resize(377, 241);
+    QTest::mousePress(&map, Qt::LeftButton, {}, Centre(24, 8));
+    EXPECT_EQ(map.accessibleDescription(), "Selected character code 256");
+}
