@@ -54,6 +54,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     friend class FontItemDelegate;
@@ -65,6 +68,9 @@ private:
     bool IsTrueTypeItem(int index) const;
     void PrepareGlyph(const QColor& background);
     void DrawLetterT(int x, int y, const QColor& color);
+    // Runs a base input handler; true when it changed the current entry or
+    // the selection.
+    bool RunUserInput(const std::function<void()>& baseHandler);
 
     QImage FGlyph;
     bool FTTonly = false;
@@ -72,7 +78,9 @@ private:
     bool FUpdateAllForms = false;
 
     QStringListModel* m_model = nullptr;
+    int m_itemHeight = 0;
     int m_userInput = 0; // > 0 while a key or mouse event is being handled
+    bool m_inputChanged = false; // the selection moved during that event
 };
 
 } // namespace fontctl

@@ -1,1 +1,270 @@
-// tests being written
+#include <TestSupport.h>
+#include <fontctl/FontListBox.h>
+#include <platform/Application.h>
+#include <platform/Colors.h>
+#include <platform/Exception.h>
+#include <platform/Fonts.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using fontctl::TFontListBox;
+
+namespace {
+
+// The font list as the main window holds it: "MS Sans Serif" 12 pt, each
+// entry in its own face, shown.
+class FontListBoxTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        box = std::make_unique<TFontListBox>();
+        platform::SetFontName(box.get(), "MS Sans Serif");
+        box->SetFontSize(12);
+        box->SetUseItemFont(true);
+        box->resize(245, 283);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        box->OnClick = [this](QObject* sender) {
+            EXPECT_EQ(sender, box.get());
+            clicks.append(box->ItemIndex());
+        };
+    }
+
+    QPoint rowCenter(int row) const
+    {
+        return box->visualRect(box->model()->index(row, 0)).center();
+    }
+
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, modifiers, rowCenter(row));
+    }
+
+    std::unique_ptr<TFontListBox> box;
+    QList<int> clicks; // ItemIndex seen by each OnClick
+};
+
+TEST_F(FontListBoxTest, ListsTheInstalledFamiliesWithoutDefault)
+{
+    EXPECT_EQ(box->Items(), testsupport::installedFamilies());
+    EXPECT_FALSE(box->Items().contains("Default"));
+    EXPECT_EQ(box->Count(), testsupport::installedFamilies().size());
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(box->Item(6), "Liberation Sans");
+    EXPECT_EQ(box->IndexOfName("liberation SANS"), 6);
+    EXPECT_EQ(box->IndexOfName("Liberation"), -1);
+    EXPECT_EQ(box->IndexOfName("Default"), -1);
+    EXPECT_THROW(box->Item(-1), platform::Exception);
+    EXPECT_THROW(box->Item(box->Count()), platform::Exception);
+}
+
+TEST_F(FontListBoxTest, TrueTypeOnlyHoldsUntilTheListIsRecreated)
+{
+    box->SetTTonly(true);
+    EXPECT_EQ(box->Items(), testsupport::trueTypeFamilies());
+    EXPECT_EQ(box->ItemIndex(), 0);
+
+    box->RecreateWnd();
+    EXPECT_EQ(box->Items(), testsupport::installedFamilies());
+    EXPECT_TRUE(box->TTonly());
+
+    box->SetUseItemFont(false); // runs the TrueType filter again
+    EXPECT_EQ(box->Items(), testsupport::trueTypeFamilies());
+
+    box->SetFontSize(14); // a font change re-creates the list
+    EXPECT_EQ(box->Items(), testsupport::installedFamilies());
+
+    box->SetTTonly(false);
+    EXPECT_EQ(box->Items(), testsupport::installedFamilies());
+    EXPECT_TRUE(clicks.isEmpty());
+}
+
+TEST_F(FontListBoxTest, FontChangeSetsItemHeightAndRefills)
+{
+    EXPECT_EQ(box->ItemHeight(), 24);
+    EXPECT_EQ(box->visualRect(box->model()->index(1, 0)).height(), 24);
+
+    box->SetItemIndex(3);
+    box->SetFontSize(12); // the same size: no font change, selection kept
+    EXPECT_EQ(box->ItemIndex(), 3);
+
+    box->SetFontSize(14);
+    EXPECT_EQ(box->FontSize(), 14);
+    EXPECT_EQ(box->ItemHeight(), 28);
+    QApplication::processEvents(); // the view lays its items out again
+    EXPECT_EQ(box->visualRect(box->model()->index(1, 0)), QRect(0, 28, box->viewport()->width(), 28));
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(box->Items(), testsupport::installedFamilies());
+
+    box->SetItemIndex(5);
+    platform::SetFontName(box.get(), "Arial"); // any font change refills
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(box->ItemHeight(), 28);
+
+    box->SetFontSize(0); // no such size: nothing changes
+    EXPECT_EQ(box->FontSize(), 14);
+    EXPECT_TRUE(clicks.isEmpty());
+}
+
+TEST_F(FontListBoxTest, KeyboardMovesFireOnClickAtEveryStep)
+{
+    box->setFocus();
+    const int last = box->Count() - 1;
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home,
+                        Qt::Key_Up /* already at the top: no change */, Qt::Key_PageDown})
+        QTest::keyClick(box.get(), key);
+    EXPECT_EQ(clicks, QList<int>({1, 2, 1, last, 0, last}));
+    QTest::keyClick(box.get(), Qt::Key_Space, Qt::ControlModifier); // no deselection
+    EXPECT_EQ(box->ItemIndex(), last);
+
+    box->SetItemIndex(2);
+    box->SetItemIndex(-1);
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(clicks.size(), 6);
+}
+
+TEST_F(FontListBoxTest, MouseClicksAndDragsFireOnClick)
+{
+    click(4);
+    click(4); // on the selected entry: still a click
+    click(2, Qt::ControlModifier); // selects, never deselects
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(clicks, QList<int>({4, 4, 2, 2}));
+    EXPECT_EQ(box->ItemIndex(), 2);
+
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(20, box->viewport()->height() - 2));
+    EXPECT_EQ(clicks.size(), 4); // below the last entry
+    EXPECT_EQ(box->ItemIndex(), 2);
+
+    // A drag over three entries changes the selection at each.
+    clicks.clear();
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, rowCenter(5));
+    for (int row : {6, 7}) {
+        QMouseEvent move(QEvent::MouseMove, rowCenter(row), box->viewport()->mapToGlobal(rowCenter(row)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &move);
+    }
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, rowCenter(7));
+    EXPECT_EQ(clicks, QList<int>({5, 6, 7}));
+}
+
+TEST_F(FontListBoxTest, UpdateAllFormsSetsEachFormsFontToTheSelection)
+{
+    struct Case {
+        bool updateAllForms;
+        bool onClickClearsSelection;
+        QString expected;
+    };
+    const Case cases[] = {{false, false, "Arial"},
+                          {true, false, "Liberation Serif"},
+                          {true, true, "Arial"}};
+    for (const Case& c : cases) {
+        QWidget form1, form2;
+        platform::Application::RegisterForm(&form1);
+        platform::Application::RegisterForm(&form2);
+        platform::SetFontName(&form1, "Arial");
+        platform::SetFontName(&form2, "Arial");
+        int fired = 0;
+        box->OnClick = [&](QObject*) {
+            ++fired;
+            if (c.onClickClearsSelection)
+                box->SetItemIndex(-1);
+        };
+        box->SetUpdateAllForms(c.updateAllForms);
+        click(box->IndexOfName("Liberation Serif"));
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(platform::FontName(&form1), c.expected);
+        EXPECT_EQ(platform::FontName(&form2), c.expected);
+    }
+}
+
+TEST_F(FontListBoxTest, ScreenReadersSeeTheFamilyNames)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box.get());
+    ASSERT_NE(list, nullptr);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface* child = list->child(i); child && child->role() == QAccessible::ListItem)
+            names.append(child->text(QAccessible::Name));
+    EXPECT_EQ(names, testsupport::installedFamilies());
+}
+
+// The two-T glyph: 'g' grey (128, 128, 128), 'b' black, '.' the item's colour.
+const char* const kGlyph[12] = {
+    "gggggggg....", "g..gg..g....", "g..gg..g....", "...gbbbbbbbb",
+    "...gb..bb..b", "...gb..bb..b", "...gg..bb...", "...gg..bb...",
+    ".ggggg.bb...", ".......bb...", ".......bb...", ".....bbbbb..",
+};
+
+// The glyph area (12 × 12 at +2, +2) of one item: the glyph on the item's
+// colour, or the plain colour.
+QString glyphAreaFault(const QImage& image, const QRect& item, const QColor& fill, bool glyph)
+{
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const char c = glyph ? kGlyph[y][x] : '.';
+            const QColor want = c == 'g' ? QColor(128, 128, 128) : c == 'b' ? QColor(Qt::black) : fill;
+            const QColor got = image.pixelColor(item.left() + 2 + x, item.top() + 2 + y);
+            if (got.rgb() != want.rgb())
+                return QString("pixel %1,%2 is %3, not %4").arg(x).arg(y).arg(got.name(), want.name());
+        }
+    return {};
+}
+
+// The item's text part, as drawn with `font` at 16 pixels in, top-aligned.
+QImage expectedText(const QRect& item, const QFont& font, const QColor& fill, const QColor& text,
+                    const QString& name)
+{
+    QImage image(item.size(), QImage::Format_RGB32);
+    image.fill(fill);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(text);
+    painter.drawText(QPoint(16, painter.fontMetrics().ascent()), name);
+    return image;
+}
+
+class FontListBoxPaintTest : public FontListBoxTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(FontListBoxPaintTest, GlyphMarksTrueTypeRowsAndNamesStartSixteenPixelsIn)
+{
+    const bool useItemFont = GetParam();
+    box->SetUseItemFont(useItemFont);
+    const int selected = box->IndexOfName("DejaVu Serif");
+    box->SetItemIndex(selected);
+    const QImage image = box->viewport()->grab().toImage();
+
+    const QColor base = box->palette().color(QPalette::Base);
+    for (int row = 0; row < box->Count(); ++row) {
+        const QString name = box->Item(row);
+        const QRect item = box->visualRect(box->model()->index(row, 0));
+        const bool isSelected = row == selected;
+        const QColor fill = isSelected ? platform::toQColor(platform::clHighlight) : base;
+        const QColor text = isSelected ? platform::toQColor(platform::clHighlightText)
+                                       : box->palette().color(QPalette::Text);
+        const bool trueType = testsupport::trueTypeFamilies().contains(name);
+        EXPECT_EQ(glyphAreaFault(image, item, fill, trueType), QString()) << name.toStdString();
+
+        QFont font = box->font();
+        if (useItemFont) {
+            font.setFamilies({name});
+            font.setPixelSize(16);
+        }
+        const QImage want = expectedText(item, font, fill, text, name);
+        const QImage got = image.copy(item).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(got.copy(14, 0, item.width() - 14, item.height()),
+                  want.copy(14, 0, item.width() - 14, item.height()))
+            << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ItemFont, FontListBoxPaintTest, testing::Bool());
+
+} // namespace
