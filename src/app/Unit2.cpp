@@ -2,37 +2,123 @@
 
 #include <fontctl/CharMap.h>
 #include <platform/Application.h>
+#include <platform/CodePage.h>
+#include <platform/Colors.h>
+#include <platform/Convert.h>
+#include <platform/Fonts.h>
 
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// A background that runs from its start colour at the top to black at the bottom.
+class TVrGradient : public QWidget {
+public:
+    explicit TVrGradient(QWidget* owner)
+        : QWidget(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    QColor StartColor = Qt::white;
+    QColor EndColor = Qt::black;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, StartColor);
+        gradient.setColorAt(1, EndColor);
+        QPainter(this).fillRect(rect(), gradient);
+    }
+};
+
+// Sets a widget's font: the design's name, drawn in its installed stand-in.
+void SetDesignFont(QWidget* widget, const QString& name, int points)
+{
+    QFont font = widget->font();
+    font.setPointSize(points);
+    widget->setFont(font);
+    platform::SetFontName(widget, name);
+}
+
+// A panel with a lowered bevel and a centred caption, in the button face colour.
+QLabel* NewPanel(QWidget* owner, const QString& name, const QRect& bounds, const QString& caption, int points)
+{
+    auto* panel = new QLabel(caption, owner);
+    panel->setObjectName(name);
+    panel->setGeometry(bounds);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, platform::toQColor(platform::clBtnFace));
+    panel->setPalette(palette);
+    // The caption is drawn in the panel's own font only: a character that font
+    // lacks is not looked up in other families.
+    QFont font = panel->font();
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setFixedPitch(true);
+    panel->setFont(font);
+    SetDesignFont(panel, QStringLiteral("Arial"), points);
+    return panel;
+}
+
+} // namespace
+
 TForm2::TForm2(QWidget* owner)
-    : QDialog(owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Characters Map"));
-    resize(493, 258);
+    setFixedSize(493, 258);
+    move(192, 107);
+    setModal(false);
+    SetDesignFont(this, QStringLiteral("MS Sans Serif"), 8);
+
     CharMap1 = new fontctl::TCharMap(this);
     CharMap1->setObjectName(QStringLiteral("CharMap1"));
     CharMap1->setGeometry(8, 8, 377, 241);
-    Label1 = new QLabel(QStringLiteral("A"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(391, 8, 97, 106);
-    Panel1 = new QLabel(QStringLiteral("32"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(403, 119, 74, 30);
+    SetDesignFont(CharMap1, QStringLiteral("MS Sans Serif"), 10);
+    CharMap1->SetColor(platform::clWhite);
+    CharMap1->OnClick = platform::Application::Guarded([this] { CharMap1Click(); });
+
+    auto* gradient = new TVrGradient(this);
+    gradient->setObjectName(QStringLiteral("VrGradient1"));
+    gradient->setGeometry(rect());
+    gradient->lower();
+    VrGradient1 = gradient;
+
+    Panel1 = NewPanel(this, QStringLiteral("Panel1"), {403, 119, 74, 30}, QStringLiteral("32"), 16);
+    Label1 = NewPanel(this, QStringLiteral("Label1"), {391, 8, 97, 106}, QStringLiteral("A"), 48);
+
     Button1 = new QPushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(397, 226, 85, 22);
     connect(Button1, &QPushButton::clicked, this, platform::Application::Guarded([this] { Button1Click(); }));
+
     platform::Application::RegisterForm(this);
 }
 
-void TForm2::CharMap1Click() {}
+void TForm2::CharMap1Click()
+{
+    // 1.
+    const int code = CharMap1->SelectedChar();
+    // 2.
+    Label1->setText(platform::CodePageText(code & 0xFF));
+    // 3.
+    Panel1->setText(platform::IntToStr(code));
+}
 
+// Closing only hides the window; its selection and displays stay as they are.
 void TForm2::Button1Click()
 {
-    close();
+    hide();
 }

@@ -6,7 +6,8 @@ class QLabel;
 class QPushButton;
 namespace fontctl { class TCharMap; }
 
-// The character map window. (Placeholder until the window is built.)
+// The character map window: the chosen font's characters in a grid, and the
+// character last clicked shown large with its code.
 class TForm2 : public QDialog {
     Q_OBJECT
 
@@ -14,8 +15,9 @@ public:
     explicit TForm2(QWidget* owner = nullptr);
 
     fontctl::TCharMap* CharMap1 = nullptr;
-    QLabel* Panel1 = nullptr; // the character code display
-    QLabel* Label1 = nullptr; // the large character display
+    QWidget* VrGradient1 = nullptr; // white-to-black background behind the others
+    QLabel* Panel1 = nullptr;       // the character code display
+    QLabel* Label1 = nullptr;       // the large character display
     QPushButton* Button1 = nullptr;
 
     void CharMap1Click();

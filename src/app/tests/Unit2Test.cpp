@@ -1,1 +1,164 @@
-// tests being written
+#include <app/Unit2.h>
+#include <fontctl/CharMap.h>
+#include <platform/Application.h>
+#include <platform/Fonts.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class Form2Test : public testing::Test {
+protected:
+    Form2Test()
+        : form(std::make_unique<TForm2>())
+    {
+    }
+
+    QPoint Centre(int code) const
+    {
+        const int cell = code - 32;
+        return form->CharMap1->CellRect(cell % 25, cell / 25).center();
+    }
+
+    void Press(QPoint pos) { QTest::mousePress(form->CharMap1, Qt::LeftButton, {}, pos); }
+    void Release(QPoint pos) { QTest::mouseRelease(form->CharMap1, Qt::LeftButton, {}, pos); }
+    void Drag(QPoint pos)
+    {
+        QMouseEvent event(QEvent::MouseMove, QPointF(pos), form->CharMap1->mapToGlobal(QPointF(pos)), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->CharMap1, &event);
+    }
+
+    std::unique_ptr<TForm2> form;
+};
+
+} // namespace
+
+TEST_F(Form2Test, DesignLayout)
+{
+    EXPECT_EQ(form->windowTitle(), "Characters Map");
+    EXPECT_EQ(form->size(), QSize(493, 258));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->pos(), QPoint(192, 107));
+    EXPECT_FALSE(form->isModal());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(platform::Application::Forms().contains(form.get()));
+
+    const struct {
+        QWidget* part;
+        QRect bounds;
+        QString fontName;
+        int points;
+    } parts[] = {
+        {form.get(), {192, 107, 493, 258}, "MS Sans Serif", 8},
+        {form->CharMap1, {8, 8, 377, 241}, "MS Sans Serif", 10},
+        {form->Panel1, {403, 119, 74, 30}, "Arial", 16},
+        {form->Label1, {391, 8, 97, 106}, "Arial", 48},
+    };
+    for (const auto& p : parts) {
+        EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        EXPECT_EQ(platform::FontName(p.part), p.fontName) << p.part->objectName().toStdString();
+        EXPECT_EQ(p.part->font().pointSize(), p.points) << p.part->objectName().toStdString();
+    }
+    EXPECT_EQ(form->Panel1->text(), "32");
+    EXPECT_EQ(form->Label1->text(), "A");
+    EXPECT_EQ(form->Button1->geometry(), QRect(397, 226, 85, 22));
+    EXPECT_EQ(form->Button1->text(), "Close");
+    EXPECT_EQ(form->Button1->font(), form->font());
+    EXPECT_EQ(form->CharMap1->Color(), platform::clWhite);
+
+    // The gradient fills the window behind every other part.
+    EXPECT_EQ(form->VrGradient1->geometry(), QRect(0, 0, 493, 258));
+    EXPECT_EQ(form->childAt(2, 2), form->VrGradient1);
+    EXPECT_EQ(form->childAt(100, 100), form->CharMap1);
+    EXPECT_EQ(form->childAt(440, 60), form->Label1);
+    EXPECT_EQ(form->childAt(440, 237), form->Button1);
+}
+
+TEST_F(Form2Test, OnlyCloseTakesTheFocus)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+}
+
+TEST_F(Form2Test, ClickShowsTheCharacterAndItsCode)
+{
+    const struct {
+        int code;
+        QString character;
+    } cases[] = {
+        {65, "A"}, {38, "&"}, {60, "<"}, {32, " "}, {128, QString(QChar(0x20AC))},
+        {0x81, ""}, {233, QString(QChar(0xE9))}, {256, ""},
+    };
+    for (const auto& c : cases) {
+        Press(Centre(c.code));
+        Release(Centre(c.code));
+        EXPECT_EQ(form->Label1->text(), c.character) << "code " << c.code;
+        EXPECT_EQ(form->Panel1->text(), QString::number(c.code));
+    }
+}
+
+TEST_F(Form2Test, DragChangesTheDisplaysOnceAtReleaseInside)
+{
+    Press(Centre(65));
+    for (int code : {66, 67, 92, 117})
+        Drag(Centre(code));
+    EXPECT_EQ(form->Label1->text(), "A");
+    EXPECT_EQ(form->Panel1->text(), "32");
+    Release(Centre(117));
+    EXPECT_EQ(form->Label1->text(), "u");
+    EXPECT_EQ(form->Panel1->text(), "117");
+}
+
+TEST_F(Form2Test, ReleaseOutsideTheGridLeavesTheDisplays)
+{
+    Press(Centre(70));
+    Release(Centre(70));
+    Press(Centre(100));
+    Drag(QPoint(420, 60));
+    Release(QPoint(420, 60));
+    EXPECT_EQ(form->CharMap1->SelectedChar(), 100);
+    EXPECT_EQ(form->Label1->text(), "F");
+    EXPECT_EQ(form->Panel1->text(), "70");
+}
+
+TEST_F(Form2Test, CloseHidesAndTheWindowKeepsItsState)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    Press(Centre(90));
+    Release(Centre(90));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+
+    form->show();
+    EXPECT_EQ(form->CharMap1->SelectedChar(), 90);
+    EXPECT_EQ(form->Label1->text(), "Z");
+    EXPECT_EQ(form->Panel1->text(), "90");
+}
+
+TEST_F(Form2Test, FontNameChangesKeepTheDesignSizes)
+{
+    platform::SetFontName(form->CharMap1, QStringLiteral("DejaVu Serif"));
+    platform::SetFontName(form->Label1, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(form->CharMap1->font().pointSize(), 10);
+    EXPECT_EQ(form->Label1->font().pointSize(), 48);
+    EXPECT_EQ(QFontInfo(form->Label1->font()).family(), "DejaVu Serif");
+    EXPECT_EQ(QFontInfo(form->Panel1->font()).family(), "Liberation Sans");
+    EXPECT_EQ(form->Panel1->text(), "32");
+}

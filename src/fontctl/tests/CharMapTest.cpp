@@ -10,6 +10,11 @@
 
 using fontctl::TCharMap;
 
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 void PrintTo(const QPoint& p, std::ostream* os)
 {
     *os << "(" << p.x() << ", " << p.y() << ")";
