@@ -171,7 +171,8 @@ void TCharMap::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (event->button() == Qt::LeftButton)
         m_leftPressed = true;
-    const QPoint cell = CellAt(ClientPoint(event).x(), ClientPoint(event).y());
+    const QPoint pos = ClientPoint(event);
+    const QPoint cell = CellAt(pos.x(), pos.y());
     HighlightCell(cell.x(), cell.y());
     FTracking = true;
 }
@@ -181,7 +182,8 @@ void TCharMap::mouseMoveEvent(QMouseEvent* event)
     event->accept();
     if (!FTracking)
         return;
-    const QPoint cell = CellAt(ClientPoint(event).x(), ClientPoint(event).y());
+    const QPoint pos = ClientPoint(event);
+    const QPoint cell = CellAt(pos.x(), pos.y());
     HighlightCell(cell.x(), cell.y());
 }
 
