@@ -1,0 +1,216 @@
+"""The main window as assistive technology sees it: its parts, their names
+and states through AT-SPI, and operation from the keyboard alone."""
+
+import os
+import shutil
+import unittest
+
+import xharness
+
+pyatspi = None  # imported once the private session bus exists
+
+FAMILIES = ["DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Glyphora Raster",
+            "Glyphora Raster Ties", "Liberation Mono", "Liberation Sans", "Liberation Serif"]
+STANDARD_SIZES = ["8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28",
+                  "36", "48", "72"]
+RASTER_SIZES = {"Glyphora Raster": ["8", "10", "12"], "Glyphora Raster Ties": ["8", "10"]}
+CHECK_BOXES = ["Fonts BOLD", "Fonts Italic", "Fonts Underline", "Fonts Strikeout"]
+DEFAULT_TEXT = ["Glyphora", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "1234567890"]
+TAB_ORDER = ["font list", "preview", *CHECK_BOXES, "size box", "Reset to default", "Map", "font list"]
+
+
+def has(obj, state):
+    return obj.getState().contains(state)
+
+
+def children(obj):
+    return [c for c in (obj.getChildAtIndex(i) for i in range(obj.childCount)) if c is not None]
+
+
+def describe(obj, depth=0):
+    """The tree below obj as indented lines, for failure messages."""
+    states = [pyatspi.stateToString(s) for s in obj.getState().getStates()
+              if s in (pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED, pyatspi.STATE_CHECKED,
+                       pyatspi.STATE_SHOWING)]
+    lines = ["  " * depth + f"{obj.getRoleName()} {obj.name!r} {states}"]
+    for c in children(obj):
+        lines += describe(c, depth + 1)
+    return lines
+
+
+class MainWindowAccessibilityTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        global pyatspi
+        cls.session = xharness.Session(wm=True, accessibility=True).__enter__()
+        # This process talks to the private buses of the session.
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            os.environ[key] = cls.session.env[key]
+        import pyatspi as module
+        pyatspi = module
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+
+    def setUp(self):
+        # Every test starts as a first run: no settings stored.
+        config = self.session.env["XDG_CONFIG_HOME"]
+        shutil.rmtree(config, ignore_errors=True)
+        os.makedirs(config, mode=0o700)
+        self.app = self.session.start_app()
+        self.app.wait_window()
+        self.addCleanup(self.close_app)
+        self.window = self.find_main_window()
+
+    def close_app(self):
+        if self.app.proc.poll() is None:
+            self.assertEqual(self.app.close(timeout=5), 0, self.app.stderr())
+
+    # -- finding the parts -------------------------------------------------
+
+    def find_main_window(self):
+        def window():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for app in children(desktop):
+                if app.get_process_id() == self.app.proc.pid:
+                    for win in children(app):
+                        if win.name == "Glyphora" and has(win, pyatspi.STATE_SHOWING):
+                            return win
+            return None
+
+        try:
+            return xharness.wait_for(window, 15, "the main window in the AT-SPI desktop")
+        except xharness.HarnessError as e:
+            self.app.fail(str(e))
+
+    def shown(self, role):
+        """The showing descendants of the main window with that role."""
+        return pyatspi.findAllDescendants(
+            self.window, lambda o: o.getRoleName() == role and has(o, pyatspi.STATE_SHOWING))
+
+    def one(self, role, name=None):
+        found = [o for o in self.shown(role) if name is None or o.name == name]
+        self.assertEqual(len(found), 1, f"one {role} {name or ''} expected in:\n" + self.tree())
+        return found[0]
+
+    def tree(self):
+        return "\n".join(describe(self.window))
+
+    def font_list(self):
+        return self.one("list")
+
+    def size_box(self):
+        return self.one("combo box")
+
+    def title_label(self):
+        # The label inside the bevelled strip; "Font size" is the panel's own label.
+        labels = [o for o in self.shown("label") if o.name != "Font size"]
+        self.assertEqual(len(labels), 1, self.tree())
+        return labels[0]
+
+    def selected_families(self):
+        return [i.name for i in children(self.font_list()) if has(i, pyatspi.STATE_SELECTED)]
+
+    def size_items(self):
+        # The sizes live in the box's drop-down list, present even while closed.
+        lists = [c for c in children(self.size_box()) if c.getRoleName() == "list"]
+        self.assertEqual(len(lists), 1, self.tree())
+        return [i.name for i in children(lists[0])]
+
+    def focused_part(self):
+        """Which part of the main window has the keyboard focus, by its name
+        in TAB_ORDER, or None."""
+        focused = pyatspi.findAllDescendants(
+            self.window, lambda o: has(o, pyatspi.STATE_FOCUSED) and has(o, pyatspi.STATE_SHOWING))
+        for obj in reversed(focused):  # innermost first
+            role = obj.getRoleName()
+            if role == "list item":
+                obj, role = obj.parent, obj.parent.getRoleName()
+            if role == "list":
+                return "font list"
+            if role == "text":
+                return "preview"
+            if role == "combo box":
+                return "size box"
+            if role in ("check box", "push button"):
+                return obj.name
+        return None
+
+    def wait_focus(self, expected, step):
+        try:
+            xharness.wait_for(lambda: self.focused_part() == expected, 5, f"{expected} to get the focus")
+        except xharness.HarnessError:
+            self.fail(f"after {step}: focus on {self.focused_part()!r}, expected {expected!r}\n" + self.tree())
+
+    # -- tests -------------------------------------------------------------
+
+    def test_parts(self):
+        font_list = self.font_list()
+        self.assertEqual([i.name for i in children(font_list)], FAMILIES)
+        self.assertTrue(font_list.name, "the font list has no accessible name")
+        self.assertTrue(self.one("text").name, "the preview has no accessible name")
+        for name in CHECK_BOXES:
+            self.assertFalse(has(self.one("check box", name), pyatspi.STATE_CHECKED), name)
+        self.one("push button", "Reset to default")
+        self.one("push button", "Map")
+        self.size_box()
+        self.title_label()
+
+    # The stored settings are not read at show yet, so the first run's
+    # defaults do not reach the window.
+    @unittest.expectedFailure
+    def test_first_run_state(self):
+        # "Arial" is the first run's font; it is installed only as its stand-in.
+        self.assertEqual(self.title_label().name, "Arial", self.tree())
+        self.assertIn(self.selected_families(), ([], ["Liberation Sans"]), self.tree())
+        self.assertEqual(self.size_items(), STANDARD_SIZES, self.tree())
+        text = self.one("text").queryText()
+        self.assertEqual(text.getText(0, text.characterCount).splitlines(), DEFAULT_TEXT)
+
+    def test_tab_order(self):
+        self.app.activate()
+        self.wait_focus(TAB_ORDER[0], "activating the window")
+        for step, expected in enumerate(TAB_ORDER[1:], 1):
+            self.app.key("Tab")
+            self.wait_focus(expected, f"Tab #{step}")
+        # Shift+Tab walks the same chain backwards.
+        self.app.key("shift+Tab")
+        self.wait_focus("Map", "Shift+Tab")
+
+    def test_space_checks_focused_box(self):
+        self.app.activate()
+        self.wait_focus("font list", "activating the window")
+        for _ in range(3):
+            self.app.key("Tab")
+        self.wait_focus("Fonts Italic", "Tab three times")
+        box = self.one("check box", "Fonts Italic")
+        self.app.key("space")
+        xharness.wait_for(lambda: has(box, pyatspi.STATE_CHECKED), 5, '"Fonts Italic" to be checked')
+        self.assertFalse(has(self.one("check box", "Fonts BOLD"), pyatspi.STATE_CHECKED))
+        self.app.key("space")
+        xharness.wait_for(lambda: not has(box, pyatspi.STATE_CHECKED), 5, '"Fonts Italic" to be unchecked')
+
+    def test_arrow_keys_move_selection_and_window_follows(self):
+        self.app.activate()
+        self.wait_focus("font list", "activating the window")
+        # The first Down selects some family, whatever the start selected;
+        # from there every key moves the selection, and the window follows.
+        self.app.key("Down")
+        xharness.wait_for(lambda: len(self.selected_families()) == 1, 5, "a selection after Down")
+        steps = [("Home", 0), ("Down", 1), ("Down", 2), ("Down", 3), ("Down", 4), ("End", 7), ("Up", 6)]
+        for key, index in steps:
+            family = FAMILIES[index]
+            self.app.key(key)
+            try:
+                xharness.wait_for(lambda: self.selected_families() == [family]
+                                  and self.title_label().name == family, 5, f"{family} after {key}")
+            except xharness.HarnessError:
+                self.fail(f"after {key}: selected {self.selected_families()}, title "
+                          f"{self.title_label().name!r}, expected {family!r}\n" + self.tree())
+            self.assertEqual(self.size_items(), RASTER_SIZES.get(family, STANDARD_SIZES), family)
+            self.assertEqual(self.focused_part(), "font list")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

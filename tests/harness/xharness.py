@@ -1,0 +1,364 @@
+"""Runs the real program on a private X server for end-to-end tests.
+
+    with xharness.Session(wm=True, accessibility=True) as s:
+        app = s.start_app()
+        win = app.wait_window()
+        ...
+        assert app.close() == 0
+
+A session owns an Xvfb server on a display number of its own, a temporary
+home, optionally openbox and a private D-Bus session with the accessibility
+bus. Everything it starts is stopped when the block ends, also on failure.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import uuid
+
+from Xlib import X, Xatom, display as xdisplay, error as xerror
+from Xlib.ext import shape
+from Xlib.protocol import event as xevent
+
+
+class HarnessError(AssertionError):
+    pass
+
+
+def wait_for(predicate, timeout, what, interval=0.05):
+    """Polls predicate until it returns something true; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise HarnessError(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    def __init__(self, wm=False, accessibility=False, screen="1280x1024x24"):
+        self.want_wm = wm
+        self.want_accessibility = accessibility
+        self.screen = screen
+        self.marker = uuid.uuid4().hex  # tags every process started here
+        self.procs = []  # (name, Popen), stopped in reverse order
+        self.tmp = None
+        self.env = None
+        self.display = None
+        self.display_name = None
+
+    # -- lifecycle ---------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._stop()
+        return False
+
+    def _start(self):
+        self.tmp = tempfile.mkdtemp(prefix="glyphora-e2e-")
+        home = self._dir("home")
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": home,
+            "XDG_CONFIG_HOME": self._dir("home/.config"),
+            "XDG_DATA_HOME": self._dir("home/.local/share"),
+            "XDG_CACHE_HOME": self._dir("home/.cache"),
+            "XDG_RUNTIME_DIR": self._dir("runtime"),
+            "LANG": "C.UTF-8",
+            "GLYPHORA_E2E_MARKER": self.marker,
+        }
+        for key in ("FONTCONFIG_FILE", "GLYPHORA_TESTFONTS"):
+            if key in os.environ:
+                self.env[key] = os.environ[key]
+        # No session bus unless asked for: a program that looks for one then
+        # fails at once instead of autolaunching a bus daemon.
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.tmp, "no-session-bus")
+        self._start_xvfb()
+        if self.want_accessibility:
+            self._start_accessibility()
+        if self.want_wm:
+            self._start_wm()
+
+    def _dir(self, rel):
+        path = os.path.join(self.tmp, rel)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        os.chmod(path, 0o700)
+        return path
+
+    def spawn(self, name, argv, **kw):
+        """Starts a helper process in a process group of its own."""
+        log = open(os.path.join(self.tmp, name + ".log"), "wb")
+        proc = subprocess.Popen(argv, env=kw.pop("env", self.env), stdin=subprocess.DEVNULL,
+                                stdout=kw.pop("stdout", log), stderr=log,
+                                start_new_session=True, **kw)
+        log.close()
+        self.procs.append((name, proc))
+        return proc
+
+    def log(self, name):
+        try:
+            with open(os.path.join(self.tmp, name + ".log"), "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        try:
+            proc = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen,
+                                       "-noreset", "-nolisten", "tcp"], pass_fds=(write_fd,))
+        finally:
+            os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            number = pipe.readline().strip()  # EOF when Xvfb dies
+        if not number:
+            proc.wait(5)
+            raise HarnessError("Xvfb did not start:\n" + self.log("xvfb"))
+        self.display_name = ":" + number.decode()
+        self.env["DISPLAY"] = self.display_name
+        self.display = xdisplay.Display(self.display_name)
+
+    def _start_accessibility(self):
+        bus = self.spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  "--print-address=1"], stdout=subprocess.PIPE)
+        address = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        if not address:
+            raise HarnessError("dbus-daemon did not start:\n" + self.log("dbus"))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.env["QT_ACCESSIBILITY"] = "1"
+        self.env["NO_AT_BRIDGE"] = "0"
+        self.spawn("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        atom = self.display.intern_atom("AT_SPI_BUS")
+        wait_for(lambda: self.display.screen().root.get_full_property(atom, X.AnyPropertyType),
+                 10, "the accessibility bus (AT_SPI_BUS on the root window)\n" + self.log("atspi"))
+
+    def _start_wm(self):
+        self.spawn("openbox", ["openbox", "--sm-disable"])
+        root = self.display.screen().root
+        check = self.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        wm_s0 = self.display.intern_atom("WM_S0")
+
+        def wm_ready():
+            if self.display.get_selection_owner(wm_s0) == X.NONE:
+                return False
+            prop = root.get_full_property(check, Xatom.WINDOW)
+            return bool(prop and prop.value)
+
+        wait_for(wm_ready, 10, "openbox to manage the screen\n" + self.log("openbox"))
+
+    def _stop(self):
+        if self.display is not None:
+            try:
+                self.display.close()
+            except Exception:
+                pass
+            self.display = None
+        for name, proc in reversed(self.procs):
+            _terminate(proc)
+        self.procs.clear()
+        self._kill_leftovers()
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
+
+    def _kill_leftovers(self):
+        """Ends processes the helpers started in turn (bus-activated services,
+        the accessibility bus's own daemon): they all carry this session's marker."""
+        tag = f"GLYPHORA_E2E_MARKER={self.marker}".encode()
+        for _ in range(50):
+            left = []
+            for pid in os.listdir("/proc"):
+                if not pid.isdigit() or int(pid) == os.getpid():
+                    continue
+                try:
+                    with open(f"/proc/{pid}/environ", "rb") as f:
+                        if tag in f.read().split(b"\0"):
+                            left.append(int(pid))
+                except OSError:
+                    pass
+            if not left:
+                return
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
+            time.sleep(0.05)
+
+    # -- the program -------------------------------------------------------
+
+    def start_app(self, args=(), extra_env=None):
+        binary = os.environ.get("GLYPHORA_BIN")
+        if not binary:
+            raise HarnessError("GLYPHORA_BIN is not set")
+        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        env.update(extra_env or {})
+        proc = self.spawn("app", [binary, *args], env=env)
+        return App(self, proc)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=20)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=20,
+                       capture_output=True)
+
+    def atom(self, name):
+        return self.display.intern_atom(name)
+
+
+def _terminate(proc):
+    if proc.poll() is None:
+        try:
+            os.killpg(proc.pid, signal.SIGTERM)
+        except OSError:
+            pass
+        try:
+            proc.wait(3)
+        except subprocess.TimeoutExpired:
+            pass
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)  # the group may outlive its leader
+    except OSError:
+        pass
+    try:
+        proc.wait(3)
+    except subprocess.TimeoutExpired:
+        pass
+
+
+class App:
+    """The running program and its main window on the session's X server."""
+
+    def __init__(self, session, proc):
+        self.session = session
+        self.proc = proc
+        self.window = None
+
+    @property
+    def d(self):
+        return self.session.display
+
+    def stderr(self):
+        return self.session.log("app")
+
+    def fail(self, message):
+        raise HarnessError(f"{message}\n--- program output ---\n{self.stderr()}")
+
+    def find_windows(self, title="Glyphora"):
+        """Top-level client windows of this process with the given title
+        (any title for None)."""
+        pid_atom = self.session.atom("_NET_WM_PID")
+        found = []
+
+        def visit(win):
+            try:
+                pid = win.get_full_property(pid_atom, Xatom.CARDINAL)
+                if pid and pid.value[0] == self.proc.pid:
+                    if title is None or self.title(win) == title:
+                        found.append(win)
+                        return
+                for child in win.query_tree().children:
+                    visit(child)
+            except xerror.BadWindow:
+                pass  # went away while we looked
+
+        visit(self.d.screen().root)
+        return found
+
+    def mapped_windows(self):
+        """Titles of this process's windows that are mapped now."""
+        titles = []
+        for win in self.find_windows(None):
+            try:
+                if win.get_attributes().map_state == X.IsViewable:
+                    titles.append(self.title(win))
+            except xerror.BadWindow:
+                pass
+        return titles
+
+    def title(self, win):
+        prop = win.get_full_property(self.session.atom("_NET_WM_NAME"), self.session.atom("UTF8_STRING"))
+        return prop.value.decode() if prop else win.get_wm_name()
+
+    def wait_window(self, title="Glyphora", timeout=20):
+        """Waits until the program's window with that title is mapped."""
+
+        def mapped():
+            if self.proc.poll() is not None:
+                self.fail(f"the program exited with code {self.proc.returncode} before its window appeared")
+            for win in self.find_windows(title):
+                try:
+                    if win.get_attributes().map_state == X.IsViewable:
+                        return win
+                except xerror.BadWindow:
+                    pass
+            return None
+
+        try:
+            win = wait_for(mapped, timeout, f'a mapped window titled "{title}"')
+        except HarnessError as e:
+            self.fail(str(e))
+        if self.window is None and title == "Glyphora":
+            self.window = win
+        return win
+
+    def geometry(self, win=None):
+        """(x, y, width, height) of the client area, position in root coordinates."""
+        win = win or self.window
+        g = win.get_geometry()
+        pos = self.d.screen().root.translate_coords(win, 0, 0)
+        return (pos.x, pos.y, g.width, g.height)
+
+    def shape_rectangles(self, win=None, kind=shape.SK.Bounding):
+        """The window's shape as (x, y, width, height) rectangles."""
+        win = win or self.window
+        reply = win.shape_get_rectangles(kind)
+        return [(r.x, r.y, r.width, r.height) for r in reply.rectangles]
+
+    def send_delete(self, win=None):
+        win = win or self.window
+        protocols = self.session.atom("WM_PROTOCOLS")
+        delete = self.session.atom("WM_DELETE_WINDOW")
+        msg = xevent.ClientMessage(window=win, client_type=protocols,
+                                   data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        win.send_event(msg, event_mask=X.NoEventMask)
+        self.d.flush()
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.fail(f"the program did not exit within {timeout} s")
+
+    def close(self, timeout=10):
+        """Closes the main window as a window manager would; returns the exit code."""
+        self.send_delete()
+        return self.wait_exit(timeout)
+
+    def key(self, *keys, window=False):
+        """Presses keys (xdotool names). With window=True they are sent to the
+        main window directly; otherwise they go to the focused window."""
+        args = ["key", "--delay", "30"]
+        if window:
+            args += ["--window", self.window.id]
+        self.session.xdotool(*args, *keys)
+
+    def activate(self):
+        """Gives the main window the input focus through the window manager."""
+        self.session.xdotool("windowactivate", "--sync", self.window.id)
