@@ -35,16 +35,17 @@ std::unique_ptr<QSettings> openSettings(const QString& fileName)
 }
 
 // The first of Glyphora.conf.bad, Glyphora.conf.bad.2, ... that is not taken,
-// so that contents kept earlier are never replaced; empty when none is free.
+// so that contents kept earlier are never replaced. Without a limit, a failed
+// move aside can only mean a folder that takes no changes, and then QSettings
+// cannot replace the file either.
 QString freeKeepName(const QString& fileName)
 {
-    for (int n = 1; n < 1000; ++n) {
+    for (int n = 1;; ++n) {
         const QString name = fileName + QStringLiteral(".bad") + (n == 1 ? QString() : u'.' + QString::number(n));
         const QFileInfo info(name);
         if (!info.exists() && !info.isSymLink())
             return name;
     }
-    return {};
 }
 
 void report(const QString& message)
@@ -77,7 +78,7 @@ void TRegIniFile::KeepUnreadableFile()
         readable.emplace_back(key, m_settings->value(key));
 
     const QString keptName = freeKeepName(m_fileName);
-    if (keptName.isEmpty() || !QFile::rename(m_fileName, keptName)) {
+    if (!QFile::rename(m_fileName, keptName)) {
         // Nothing may be written over a file whose contents are not kept.
         m_writable = false;
         report(QStringLiteral("The settings file %1 could not be read, and its old contents could not be "
