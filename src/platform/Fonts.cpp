@@ -76,61 +76,58 @@ void addFont(FamilyInfo& info, FcPattern* p)
         info.fonts.push_back({static_cast<int>(std::lround(px)), 0, RASTER_FONTTYPE});
 }
 
-void load()
+void addPattern(Cache& c, FcPattern* p)
+{
+    const QString family = fcString(p, FC_FAMILY);
+    if (family.isEmpty())
+        return;
+    const QString key = family.toCaseFolded();
+    auto it = c.byFoldedName.constFind(key);
+    int index;
+    if (it == c.byFoldedName.cend()) {
+        index = static_cast<int>(c.infos.size());
+        c.infos.push_back({family, false, {}});
+        c.byFoldedName.insert(key, index);
+    } else {
+        index = *it;
+    }
+    addFont(c.infos[index], p);
+}
+
+void load(Cache& c)
+{
+    c.loaded = true;
+    // The configuration's own font sets hold every font once; walking them
+    // is several times cheaper than a font list query over the same fonts.
+    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
+            for (int i = 0; i < set->nfont; ++i)
+                addPattern(c, set->fonts[i]);
+    }
+
+    std::vector<std::pair<QString, QString>> keyed; // (folded, name)
+    keyed.reserve(c.infos.size() + 1);
+    for (const FamilyInfo& info : c.infos)
+        keyed.emplace_back(info.name.toCaseFolded(), info.name);
+    keyed.emplace_back(QStringLiteral("default"), QStringLiteral("Default"));
+    std::sort(keyed.begin(), keyed.end());
+    c.families.reserve(static_cast<qsizetype>(keyed.size()));
+    for (auto& [folded, name] : keyed)
+        c.families.append(std::move(name));
+}
+
+// The cache, read on first use.
+Cache& loaded()
 {
     Cache& c = cache();
-    if (c.loaded) {
-        if (FcConfigUptoDate(nullptr))
-            return;
-        FcInitBringUptoDate();
-        c = Cache{};
-    }
-    c.loaded = true;
-
-    FcPattern* pattern = FcPatternCreate();
-    // The file and index keep every font apart; without them fonts of one
-    // family with equal answers would come back as one.
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, FC_OUTLINE, FC_SCALABLE,
-                                            FC_PIXEL_SIZE, FC_FILE, FC_INDEX, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-
-    if (set) {
-        for (int i = 0; i < set->nfont; ++i) {
-            FcPattern* p = set->fonts[i];
-            const QString family = fcString(p, FC_FAMILY);
-            if (family.isEmpty())
-                continue;
-            const QString key = family.toCaseFolded();
-            auto it = c.byFoldedName.constFind(key);
-            int index;
-            if (it == c.byFoldedName.cend()) {
-                index = static_cast<int>(c.infos.size());
-                c.infos.push_back({family, false, {}});
-                c.byFoldedName.insert(key, index);
-            } else {
-                index = *it;
-            }
-            addFont(c.infos[index], p);
-        }
-        FcFontSetDestroy(set);
-    }
-
-    c.families.reserve(static_cast<qsizetype>(c.infos.size()) + 1);
-    for (const FamilyInfo& info : c.infos)
-        c.families.append(info.name);
-    c.families.append(QStringLiteral("Default"));
-    std::sort(c.families.begin(), c.families.end(), [](const QString& a, const QString& b) {
-        const int r = QString::compare(a, b, Qt::CaseInsensitive);
-        return r != 0 ? r < 0 : a < b;
-    });
+    if (!c.loaded)
+        load(c);
+    return c;
 }
 
 const FamilyInfo* find(const QString& family)
 {
-    load();
-    const Cache& c = cache();
+    const Cache& c = loaded();
     auto it = c.byFoldedName.constFind(family.toCaseFolded());
     return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
 }
@@ -157,8 +154,14 @@ QString substitute(const QString& family)
 
 QStringList Fonts::InstalledFamilies()
 {
-    load();
-    return cache().families;
+    // Each fill of a list asks again, so fonts installed since the last fill
+    // show up; answers in between come from the cache.
+    Cache& c = cache();
+    if (c.loaded && !FcConfigUptoDate(nullptr)) {
+        FcInitBringUptoDate();
+        c = Cache{};
+    }
+    return loaded().families;
 }
 
 bool Fonts::IsTrueType(const QString& family)
