@@ -11,10 +11,12 @@ home, optionally openbox and a private D-Bus session with the accessibility
 bus. Everything it starts is stopped when the block ends, also on failure.
 """
 
+import ctypes
 import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import uuid
@@ -26,6 +28,16 @@ from Xlib.protocol import event as xevent
 
 class HarnessError(AssertionError):
     pass
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    """Runs in a helper before it starts: if the test process is killed
+    outright (a timeout), the helper gets SIGKILL instead of lingering."""
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
 def wait_for(predicate, timeout, what, interval=0.05):
@@ -51,6 +63,7 @@ class Session:
         self.env = None
         self.display = None
         self.display_name = None
+        self.watchdog = None
 
     # -- lifecycle ---------------------------------------------------------
 
@@ -68,6 +81,11 @@ class Session:
 
     def _start(self):
         self.tmp = tempfile.mkdtemp(prefix="glyphora-e2e-")
+        # Cleans up after this process if it is killed outright (a timeout):
+        # it waits for its input to close, which happens when we end.
+        self.watchdog = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--watchdog",
+                                          self.marker, self.tmp],
+                                         stdin=subprocess.PIPE, start_new_session=True)
         home = self._dir("home")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -102,7 +120,7 @@ class Session:
         log = open(os.path.join(self.tmp, name + ".log"), "wb")
         proc = subprocess.Popen(argv, env=kw.pop("env", self.env), stdin=subprocess.DEVNULL,
                                 stdout=kw.pop("stdout", log), stderr=log,
-                                start_new_session=True, **kw)
+                                start_new_session=True, preexec_fn=_die_with_parent, **kw)
         log.close()
         self.procs.append((name, proc))
         return proc
@@ -121,7 +139,6 @@ class Session:
                                        "-noreset", "-nolisten", "tcp"], pass_fds=(write_fd,))
         finally:
             os.close(write_fd)
-        number = b""
         with os.fdopen(read_fd, "rb") as pipe:
             number = pipe.readline().strip()  # EOF when Xvfb dies
         if not number:
@@ -141,7 +158,6 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.env["QT_ACCESSIBILITY"] = "1"
-        self.env["NO_AT_BRIDGE"] = "0"
         self.spawn("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         atom = self.display.intern_atom("AT_SPI_BUS")
         wait_for(lambda: self.display.screen().root.get_full_property(atom, X.AnyPropertyType),
@@ -171,34 +187,14 @@ class Session:
         for name, proc in reversed(self.procs):
             _terminate(proc)
         self.procs.clear()
-        self._kill_leftovers()
+        kill_marked(self.marker)
         if self.tmp:
             shutil.rmtree(self.tmp, ignore_errors=True)
             self.tmp = None
-
-    def _kill_leftovers(self):
-        """Ends processes the helpers started in turn (bus-activated services,
-        the accessibility bus's own daemon): they all carry this session's marker."""
-        tag = f"GLYPHORA_E2E_MARKER={self.marker}".encode()
-        for _ in range(50):
-            left = []
-            for pid in os.listdir("/proc"):
-                if not pid.isdigit() or int(pid) == os.getpid():
-                    continue
-                try:
-                    with open(f"/proc/{pid}/environ", "rb") as f:
-                        if tag in f.read().split(b"\0"):
-                            left.append(int(pid))
-                except OSError:
-                    pass
-            if not left:
-                return
-            for pid in left:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except OSError:
-                    pass
-            time.sleep(0.05)
+        if self.watchdog is not None:
+            self.watchdog.stdin.close()  # nothing left for it to do
+            self.watchdog.wait(10)
+            self.watchdog = None
 
     # -- the program -------------------------------------------------------
 
@@ -223,23 +219,46 @@ class Session:
 
 
 def _terminate(proc):
-    if proc.poll() is None:
+    """Stops a helper's process group. The group is signalled only while its
+    leader is not yet reaped, so its id cannot belong to someone else by then;
+    members that outlive the leader are found by the session's marker."""
+    for sig, grace in ((signal.SIGTERM, 3), (signal.SIGKILL, 3)):
+        if proc.poll() is not None:
+            return
         try:
-            os.killpg(proc.pid, signal.SIGTERM)
+            os.killpg(proc.pid, sig)
         except OSError:
             pass
         try:
-            proc.wait(3)
+            proc.wait(grace)
         except subprocess.TimeoutExpired:
             pass
-    try:
-        os.killpg(proc.pid, signal.SIGKILL)  # the group may outlive its leader
-    except OSError:
-        pass
-    try:
-        proc.wait(3)
-    except subprocess.TimeoutExpired:
-        pass
+
+
+def kill_marked(marker):
+    """Ends every process that carries the session's marker: the helpers and
+    whatever they started in turn (bus-activated services, the accessibility
+    bus's own daemon)."""
+    tag = f"GLYPHORA_E2E_MARKER={marker}".encode()
+    for _ in range(50):
+        left = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit() or int(pid) == os.getpid():
+                continue
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if tag in f.read().split(b"\0"):
+                        left.append(int(pid))
+            except OSError:
+                pass
+        if not left:
+            return
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        time.sleep(0.05)
 
 
 class App:
@@ -351,14 +370,23 @@ class App:
         self.send_delete()
         return self.wait_exit(timeout)
 
-    def key(self, *keys, window=False):
-        """Presses keys (xdotool names). With window=True they are sent to the
-        main window directly; otherwise they go to the focused window."""
-        args = ["key", "--delay", "30"]
-        if window:
-            args += ["--window", self.window.id]
-        self.session.xdotool(*args, *keys)
+    def key(self, *keys):
+        """Presses keys (xdotool names) as a keyboard would, into the window
+        that has the input focus. (Keys sent to a window with XSendEvent are
+        ignored by the program's toolkit.)"""
+        self.session.xdotool("key", "--delay", "30", *keys)
 
     def activate(self):
-        """Gives the main window the input focus through the window manager."""
-        self.session.xdotool("windowactivate", "--sync", self.window.id)
+        """Gives the main window the input focus: through the window manager
+        when there is one, directly otherwise."""
+        if self.session.want_wm:
+            self.session.xdotool("windowactivate", "--sync", self.window.id)
+        else:
+            self.session.xdotool("windowfocus", "--sync", self.window.id)
+
+
+if __name__ == "__main__" and sys.argv[1:2] == ["--watchdog"]:
+    marker, tmp = sys.argv[2:4]
+    sys.stdin.buffer.read()  # returns when the session's process ends
+    kill_marked(marker)
+    shutil.rmtree(tmp, ignore_errors=True)
