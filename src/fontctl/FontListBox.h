@@ -18,8 +18,9 @@ public:
     explicit TFontListBox(QWidget* owner = nullptr);
     ~TFontListBox() override;
 
-    // The entries and the selection, as a list box offers them. Setting the
-    // selection from code fires no OnClick.
+    // The entries and the selection, as a list box offers them. Item throws
+    // platform::Exception for an index out of range; SetItemIndex with one
+    // selects nothing. Setting the selection from code fires no OnClick.
     int Count() const;
     QString Item(int index) const;
     QStringList Items() const;
@@ -37,7 +38,9 @@ public:
     void SetUpdateAllForms(bool value) { FUpdateAllForms = value; }
 
     // The list font's size in points; a change refills the list (font-changed
-    // notification). The font name is set with platform::SetFontName.
+    // notification), a size below 1 is ignored. The font name is set with
+    // platform::SetFontName. The items are drawn in the palette's Base and
+    // Text colours, a selected one in the system highlight colours.
     int FontSize() const;
     void SetFontSize(int points);
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -183,6 +184,21 @@ TEST_F(FontListBoxTest, UpdateAllFormsSetsEachFormsFontToTheSelection)
         EXPECT_EQ(platform::FontName(&form1), c.expected);
         EXPECT_EQ(platform::FontName(&form2), c.expected);
     }
+}
+
+TEST_F(FontListBoxTest, AnErrorInOnClickIsShownAndEndsTheClick)
+{
+    testsupport::ErrorBoxRecorder errors;
+    QWidget form;
+    platform::Application::RegisterForm(&form);
+    platform::SetFontName(&form, "Arial");
+    box->SetUpdateAllForms(true);
+    box->OnClick = [](QObject*) { throw platform::Exception("Font not available"); };
+    click(3);
+    QTest::keyClick(box.get(), Qt::Key_Down);
+    EXPECT_EQ(errors.texts(), QStringList({"Font not available.", "Font not available."}));
+    EXPECT_EQ(platform::FontName(&form), "Arial");
+    EXPECT_EQ(box->ItemIndex(), 4);
 }
 
 TEST_F(FontListBoxTest, ScreenReadersSeeTheFamilyNames)

@@ -1,5 +1,6 @@
 #include <TestSupport.h>
 #include <fontctl/SVFontCombos.h>
+#include <platform/Exception.h>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,6 +122,26 @@ TEST(FontSizeComboBox, UserPicksFireOnClickButSelectingFromCodeDoesNot)
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(log.texts, QStringList({"14", "16"}));
     EXPECT_EQ(log.indexes, QList<int>({5, 6}));
+}
+
+TEST(FontSizeComboBox, AnErrorInOnClickReachesTheCallerOrTheErrorBox)
+{
+    TFontSizeComboBox box;
+    box.OnClick = [](QObject*) { throw platform::Exception("No size"); };
+    // From code the error ends the caller's handler; the rebuild is over.
+    EXPECT_THROW(box.SetFontName("DejaVu Sans"), platform::Exception);
+    EXPECT_EQ(box.Items(), testsupport::standardSizes());
+    EXPECT_FALSE(box.signalsBlocked());
+    EXPECT_TRUE(box.updatesEnabled());
+
+    // From the user it is shown, and the pick stands.
+    testsupport::ErrorBoxRecorder errors;
+    box.SetItemIndex(0);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(errors.texts(), QStringList({"No size."}));
+    EXPECT_EQ(box.Text(), "9");
 }
 
 } // namespace
