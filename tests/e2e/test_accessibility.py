@@ -27,6 +27,11 @@ def children(obj):
     return [c for c in (obj.getChildAtIndex(i) for i in range(obj.childCount)) if c is not None]
 
 
+def text_of(obj):
+    from gi.repository import Atspi
+    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
+
+
 def describe(obj, depth=0):
     """The tree below obj as indented lines, for failure messages."""
     states = [pyatspi.stateToString(s) for s in obj.getState().getStates()
@@ -42,16 +47,14 @@ class MainWindowAccessibilityTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         global pyatspi
-        cls.session = xharness.Session(wm=True, accessibility=True).__enter__()
+        session = xharness.Session(wm=True, accessibility=True)
+        cls.session = session.__enter__()
+        cls.addClassCleanup(session.__exit__, None, None, None)
         # This process talks to the private buses of the session.
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
             os.environ[key] = cls.session.env[key]
         import pyatspi as module
         pyatspi = module
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
 
     def setUp(self):
         # Every test starts as a first run: no settings stored.
@@ -158,15 +161,15 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         self.title_label()
 
     # The stored settings are not read at show yet, so the first run's
-    # defaults do not reach the window.
+    # defaults do not reach the window; and the size box lists nothing for
+    # "Arial" (see test_reset_offers_sizes_for_arial).
     @unittest.expectedFailure
     def test_first_run_state(self):
         # "Arial" is the first run's font; it is installed only as its stand-in.
         self.assertEqual(self.title_label().name, "Arial", self.tree())
         self.assertIn(self.selected_families(), ([], ["Liberation Sans"]), self.tree())
         self.assertEqual(self.size_items(), STANDARD_SIZES, self.tree())
-        text = self.one("text").queryText()
-        self.assertEqual(text.getText(0, text.characterCount).splitlines(), DEFAULT_TEXT)
+        self.assertEqual(text_of(self.one("text")).splitlines(), DEFAULT_TEXT)
 
     def test_tab_order(self):
         self.app.activate()
@@ -211,6 +214,52 @@ class MainWindowAccessibilityTest(unittest.TestCase):
             self.assertEqual(self.size_items(), RASTER_SIZES.get(family, STANDARD_SIZES), family)
             self.assertEqual(self.focused_part(), "font list")
 
+
+    def test_map_button_shows_map_of_chosen_font(self):
+        self.app.activate()
+        self.wait_focus("font list", "activating the window")
+        self.app.key("Down", "Home", "Down", "Down")
+        xharness.wait_for(lambda: self.selected_families() == ["DejaVu Serif"], 5, "DejaVu Serif selected")
+        for _ in range(TAB_ORDER.index("Map")):
+            self.app.key("Tab")
+        self.wait_focus("Map", "tabbing to Map")
+        self.app.key("space")
+        self.app.wait_window("Characters map - Font name: DejaVu Serif", timeout=5)
+        self.assertCountEqual(self.app.mapped_windows(),
+                              ["Glyphora", "Characters map - Font name: DejaVu Serif"])
+
+    def press_reset(self):
+        """Chooses a family and two styles from the keyboard, then presses
+        "Reset to default"."""
+        self.app.activate()
+        self.wait_focus("font list", "activating the window")
+        self.app.key("End")  # Liberation Serif
+        xharness.wait_for(lambda: self.title_label().name == "Liberation Serif", 5, "a family chosen")
+        self.app.key("Tab", "Tab", "space", "Tab", "space")  # "Fonts BOLD" and "Fonts Italic" on
+        xharness.wait_for(lambda: has(self.one("check box", "Fonts Italic"), pyatspi.STATE_CHECKED), 5,
+                          '"Fonts Italic" checked')
+        for _ in range(TAB_ORDER.index("Reset to default") - TAB_ORDER.index("Fonts Italic")):
+            self.app.key("Tab")
+        self.wait_focus("Reset to default", "tabbing to the reset button")
+        self.app.key("space")
+        xharness.wait_for(lambda: self.title_label().name == "Arial", 5, 'the title "Arial"')
+
+    def test_reset_to_default(self):
+        self.press_reset()
+        self.assertEqual(text_of(self.one("text")).splitlines(), DEFAULT_TEXT)
+        for name in CHECK_BOXES:
+            self.assertFalse(has(self.one("check box", name), pyatspi.STATE_CHECKED), name)
+        # "Arial" is installed here only as its stand-in.
+        self.assertIn(self.selected_families(), ([], ["Liberation Sans"]), self.tree())
+
+    # The box lists nothing for "Arial" yet: the family is installed only as
+    # its stand-in, whose sizes it should offer.
+    @unittest.expectedFailure
+    def test_reset_offers_sizes_for_arial(self):
+        self.press_reset()
+        self.assertEqual(self.size_items(), STANDARD_SIZES, self.tree())
+        # The box shows its chosen entry as its name.
+        self.assertEqual(self.size_box().name, "10", self.tree())
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
