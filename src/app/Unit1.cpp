@@ -9,6 +9,7 @@
 #include <platform/Convert.h>
 #include <platform/Fonts.h>
 #include <platform/Memo.h>
+#include <platform/RegIniFile.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,6 +29,8 @@ namespace {
 
 const QString kDefaultText = QStringLiteral("Glyphora\r\n\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n1234567890");
 const QString kMapCaption = QStringLiteral("Characters map - Font name: ");
+// The settings live in this section of the per-user store.
+const QString kSection = QStringLiteral("Glyphora");
 
 QFont sized(QFont font, int points, bool bold = false, bool italic = false, bool underline = false,
             bool strikeOut = false)
@@ -138,6 +141,7 @@ void TMainForm::CreateParts()
 
     Label2 = part(new QLabel(QStringLiteral("Font size"), Panel1), "Label2", {167, 35, 47, 13});
     Label2->setFont(sized(font(), 8));
+    Label2->setBuddy(FontSizeBox); // names the size box for screen readers
     setTextColor(Label2, Qt::white);
 
     Button1 = part(new QPushButton(QStringLiteral("Reset to default"), Panel1), "Button1", {131, 84, 82, 19});
@@ -205,9 +209,7 @@ void TMainForm::FontSizeBoxClick()
     if (text.trimmed().isEmpty())
         return;
     // 3.
-    QFont f = Memo1->font();
-    f.setPointSize(platform::StrToInt(text));
-    Memo1->setFont(f);
+    SetPreviewSize(platform::StrToInt(text));
 }
 
 void TMainForm::CheckBox1Click() { SetPreviewStyle(); }
@@ -234,9 +236,7 @@ void TMainForm::Button1Click()
     CurrentFontName = QStringLiteral("Arial");
     Label1->setText(CurrentFontName);
     // 3.
-    QFont f = Memo1->font();
-    f.setPointSize(10);
-    Memo1->setFont(f);
+    SetPreviewSize(10);
     platform::SetFontName(Memo1, QStringLiteral("Arial"));
     // 4.
     SetCharMapFont();
@@ -257,6 +257,13 @@ void TMainForm::Button2Click()
     Form2->activateWindow();
 }
 
+void TMainForm::SetPreviewSize(int points)
+{
+    QFont f = Memo1->font();
+    f.setPointSize(points);
+    Memo1->setFont(f);
+}
+
 // Selects in the size box the preview's size; none when it is not listed.
 void TMainForm::SelectPreviewSize()
 {
@@ -275,11 +282,60 @@ void TMainForm::SetCharMapFont()
 
 void TMainForm::FormShow()
 {
+    {
+        // 1.
+        platform::TRegIniFile reg(QStringLiteral("Software"));
+        // 2.
+        move(reg.ReadInteger(kSection, QStringLiteral("MainLeft"), 20), y());
+        move(x(), reg.ReadInteger(kSection, QStringLiteral("MainTop"), 20));
+        // 3.
+        CurrentFontName = reg.ReadString(kSection, QStringLiteral("FontName"), QStringLiteral("Arial"));
+        // 4.
+        SetPreviewSize(reg.ReadInteger(kSection, QStringLiteral("FontSize"), 10));
+        // 5.
+        Memo1->SetText(reg.ReadString(kSection, QStringLiteral("MemoText"), kDefaultText));
+        // 6.
+        CheckBox1->setChecked(reg.ReadBool(kSection, QStringLiteral("FontBold"), false));
+        CheckBox2->setChecked(reg.ReadBool(kSection, QStringLiteral("FontItalic"), false));
+        CheckBox3->setChecked(reg.ReadBool(kSection, QStringLiteral("FontUnderline"), false));
+        CheckBox4->setChecked(reg.ReadBool(kSection, QStringLiteral("FontStrikeOut"), false));
+        // 7.
+        Form2->move(reg.ReadInteger(kSection, QStringLiteral("MapLeft"), 100), Form2->y());
+        Form2->move(Form2->x(), reg.ReadInteger(kSection, QStringLiteral("MapTop"), 100));
+        // 8.
+        SkinName->setText(reg.ReadString(kSection, QStringLiteral("Skin"), QStringLiteral("Roviz")));
+        // 9.
+        FontListBox1->SetFontSize(reg.ReadInteger(kSection, QStringLiteral("ListFontSize"), 10));
+        // 10. The store closes here.
+    }
+    // 11.
+    Label1->setText(CurrentFontName);
+    platform::SetFontName(Memo1, CurrentFontName);
+    // 12.
+    SetCharMapFont();
+    // 13.
+    FontSizeBox->SetFontName(CurrentFontName);
+    SelectPreviewSize();
+    // 14.
     ZemShowSkin();
 }
 
 void TMainForm::FormClose()
 {
+    platform::TRegIniFile reg(QStringLiteral("Software"));
+    reg.WriteInteger(kSection, QStringLiteral("MainLeft"), x());
+    reg.WriteInteger(kSection, QStringLiteral("MainTop"), y());
+    reg.WriteInteger(kSection, QStringLiteral("FontSize"), Memo1->font().pointSize());
+    reg.WriteString(kSection, QStringLiteral("FontName"), platform::FontName(Memo1));
+    reg.WriteString(kSection, QStringLiteral("MemoText"), Memo1->Text());
+    reg.WriteBool(kSection, QStringLiteral("FontBold"), CheckBox1->isChecked());
+    reg.WriteBool(kSection, QStringLiteral("FontItalic"), CheckBox2->isChecked());
+    reg.WriteBool(kSection, QStringLiteral("FontUnderline"), CheckBox3->isChecked());
+    reg.WriteBool(kSection, QStringLiteral("FontStrikeOut"), CheckBox4->isChecked());
+    reg.WriteInteger(kSection, QStringLiteral("MapLeft"), Form2->x());
+    reg.WriteInteger(kSection, QStringLiteral("MapTop"), Form2->y());
+    reg.WriteString(kSection, QStringLiteral("Skin"), SkinName->text());
+    reg.WriteInteger(kSection, QStringLiteral("ListFontSize"), FontListBox1->FontSize());
 }
 
 void TMainForm::ZemShowSkin()

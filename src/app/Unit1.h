@@ -66,6 +66,7 @@ private:
     void CreateParts();
     void SetTabOrder();
     void SetPreviewStyle();
+    void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
 };

@@ -205,7 +205,18 @@ bool TFontListBox::RunUserInput(const std::function<void()>& baseHandler)
 
 void TFontListBox::keyPressEvent(QKeyEvent* event)
 {
-    if (RunUserInput([&] { QListView::keyPressEvent(event); }))
+    // With nothing selected, an arrow key selects the first entry: Qt would
+    // start from the unselected row it made current on focus-in.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && ItemIndex() == -1)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    const bool changed = RunUserInput([&] {
+        QListView::keyPressEvent(event);
+        // A key that lands on that unselected current row selects it.
+        if (ItemIndex() == -1 && currentIndex().isValid() && event->isAccepted())
+            SetItemIndex(currentIndex().row());
+    });
+    if (changed)
         platform::Application::Guard([this] { Click(); });
 }
 

@@ -20,12 +20,20 @@ struct FamilyInfo {
     std::vector<EnumeratedFont> fonts;
 };
 
+// The installed family that stands in for a name the system lacks. `alias`
+// tells whether the configuration names that family as the same face (as it
+// does for a metric-compatible twin) rather than as a mere fallback.
+struct Substitute {
+    QString face;
+    bool alias = false;
+};
+
 struct Cache {
     bool loaded = false;
     QStringList families;                  // sorted, with "Default"
     std::vector<FamilyInfo> infos;
     QHash<QString, int> byFoldedName;      // case-folded name → index in infos
-    QHash<QString, QString> drawingFamily; // requested name → installed family
+    QHash<QString, Substitute> substitutes; // requested name → its stand-in
 };
 
 Cache& cache()
@@ -132,22 +140,50 @@ const FamilyInfo* find(const QString& family)
     return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
 }
 
-QString substitute(const QString& family)
+Substitute substitute(const QString& family)
 {
     FcPattern* pattern = FcPatternCreate();
     const QByteArray utf8 = family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    QString name;
-    if (match) {
-        name = fcString(match, FC_FAMILY);
+    Substitute result;
+    FcResult matched = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &matched)) {
+        result.face = fcString(match, FC_FAMILY);
         FcPatternDestroy(match);
     }
+    // An alias: the face is bound to the name as strongly as the name itself,
+    // ahead of the weak generic fallbacks.
+    FcValue value;
+    FcValueBinding binding;
+    for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+        if (value.type != FcTypeString || binding == FcValueBindingWeak)
+            break;
+        if (QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)) == result.face) {
+            result.alias = true;
+            break;
+        }
+    }
     FcPatternDestroy(pattern);
-    return name;
+    return result;
+}
+
+// The stand-in for a name that is not installed, resolved once.
+const Substitute& standIn(const QString& family)
+{
+    Cache& c = loaded();
+    auto it = c.substitutes.find(family);
+    if (it == c.substitutes.end()) {
+        Substitute sub = substitute(family);
+        if (!find(sub.face)) {
+            // Nothing installed matches (an empty system): any installed
+            // family will do, and with no families at all Qt's default stays.
+            sub = {c.infos.empty() ? QString() : c.infos.front().name, false};
+        }
+        it = c.substitutes.insert(family, sub);
+    }
+    return *it;
 }
 
 } // namespace
@@ -168,13 +204,18 @@ bool Fonts::IsTrueType(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
         return info->trueType;
-    const FamilyInfo* substituted = find(DrawingFamily(family));
+    const FamilyInfo* substituted = find(standIn(family).face);
     return substituted && substituted->trueType;
 }
 
 std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
+        return info->fonts;
+    // A name the configuration aliases to an installed face ("Arial" to its
+    // metric twin) is that face; any other missing name has no fonts.
+    const Substitute& sub = standIn(family);
+    if (const FamilyInfo* info = sub.alias ? find(sub.face) : nullptr)
         return info->fonts;
     return {};
 }
@@ -183,18 +224,7 @@ QString Fonts::DrawingFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
         return info->name;
-    Cache& c = cache();
-    auto it = c.drawingFamily.constFind(family);
-    if (it != c.drawingFamily.cend())
-        return *it;
-    QString face = substitute(family);
-    if (!find(face)) {
-        // Nothing installed matches (an empty system): any installed family
-        // will do, and with no families at all Qt's own default stays.
-        face = c.infos.empty() ? QString() : c.infos.front().name;
-    }
-    c.drawingFamily.insert(family, face);
-    return face;
+    return standIn(family).face;
 }
 
 int Fonts::PixelsPerInch()

@@ -33,8 +33,9 @@ public:
     // family the system lacks is judged by the face substituted for it.
     static bool IsTrueType(const QString& family);
 
-    // The fonts of a family, matched without regard to case; empty for a
-    // family the system does not have.
+    // The fonts of a family, matched without regard to case. A family the
+    // system lacks has none, unless the configuration aliases the name to an
+    // installed face as the same face ("Arial" to its metric twin).
     static std::vector<EnumeratedFont> EnumFamily(const QString& family);
 
     // The installed family that draws `family`: itself when installed (in its

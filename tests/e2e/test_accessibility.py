@@ -163,7 +163,6 @@ class MainWindowAccessibilityTest(unittest.TestCase):
     # The stored settings are not read at show yet, so the first run's
     # defaults do not reach the window; and the size box lists nothing for
     # "Arial" (see test_reset_offers_sizes_for_arial).
-    @unittest.expectedFailure
     def test_first_run_state(self):
         # "Arial" is the first run's font; it is installed only as its stand-in.
         self.assertEqual(self.title_label().name, "Arial", self.tree())
@@ -197,10 +196,11 @@ class MainWindowAccessibilityTest(unittest.TestCase):
     def test_arrow_keys_move_selection_and_window_follows(self):
         self.app.activate()
         self.wait_focus("font list", "activating the window")
-        # The first Down selects some family, whatever the start selected;
-        # from there every key moves the selection, and the window follows.
+        # Nothing is selected at the start ("Arial" is not listed): the first
+        # Down selects the first family; from there every key moves the
+        # selection, and the window follows.
         self.app.key("Down")
-        xharness.wait_for(lambda: len(self.selected_families()) == 1, 5, "a selection after Down")
+        xharness.wait_for(lambda: self.selected_families() == [FAMILIES[0]], 5, "the first family after Down")
         steps = [("Home", 0), ("Down", 1), ("Down", 2), ("Down", 3), ("Down", 4), ("End", 7), ("Up", 6)]
         for key, index in steps:
             family = FAMILIES[index]
@@ -252,9 +252,7 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         # "Arial" is installed here only as its stand-in.
         self.assertIn(self.selected_families(), ([], ["Liberation Sans"]), self.tree())
 
-    # The box lists nothing for "Arial" yet: the family is installed only as
-    # its stand-in, whose sizes it should offer.
-    @unittest.expectedFailure
+    # "Arial" is installed only as its metric twin, whose sizes the box offers.
     def test_reset_offers_sizes_for_arial(self):
         self.press_reset()
         self.assertEqual(self.size_items(), STANDARD_SIZES, self.tree())

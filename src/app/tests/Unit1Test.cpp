@@ -3,6 +3,7 @@
 #include "../Unit3.h"
 
 #include <TestSupport.h>
+#include <fontctl/CharMap.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
 #include <platform/Application.h>
@@ -14,6 +15,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -85,14 +87,19 @@ TEST_F(MainWindow, ClickingAFamilyShowsItEverywhere)
     clickFamily("DejaVu Serif");
     expectChosen("DejaVu Serif");
     EXPECT_EQ(MainForm->FontSizeBox->Items(), testsupport::standardSizes());
-    // The preview's size (12 pt by design) is selected in the new list.
-    EXPECT_EQ(MainForm->FontSizeBox->Text(), "12");
-    EXPECT_EQ(preview().pointSize(), 12);
+    // The preview's size (10 pt on a first run) is selected in the new list.
+    EXPECT_EQ(MainForm->FontSizeBox->Text(), "10");
+    EXPECT_EQ(preview().pointSize(), 10);
     EXPECT_EQ(preview().families().value(0), "DejaVu Serif");
 }
 
 TEST_F(MainWindow, AFamilyLackingThePreviewSizeKeepsItAndSelectsNone)
 {
+    clickFamily("Glyphora Raster");
+    auto* box = MainForm->FontSizeBox;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down); // from "10" to "12"
+    ASSERT_EQ(preview().pointSize(), 12);
     clickFamily("Glyphora Raster Ties");
     expectChosen("Glyphora Raster Ties");
     EXPECT_EQ(MainForm->FontSizeBox->Items(), QStringList({"8", "10"}));
@@ -118,9 +125,9 @@ TEST_F(MainWindow, ChoosingASizeSetsThePreviewSize)
     auto* box = MainForm->FontSizeBox;
     ASSERT_EQ(box->Items(), QStringList({"8", "10", "12"}));
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_Up); // from "12" to "10", as a user would
-    EXPECT_EQ(box->Text(), "10");
-    EXPECT_EQ(preview().pointSize(), 10);
+    QTest::keyClick(box, Qt::Key_Up); // from "10" to "8", as a user would
+    EXPECT_EQ(box->Text(), "8");
+    EXPECT_EQ(preview().pointSize(), 8);
 }
 
 TEST_F(MainWindow, StyleFollowsAllFourBoxes)
@@ -156,8 +163,9 @@ TEST_F(MainWindow, ResetToDefault)
         EXPECT_FALSE(b->isChecked());
     // "Arial" is no installed family here: the list keeps no selection.
     EXPECT_EQ(list()->ItemIndex(), -1);
-    // The size box enumerates the name itself, which the system lacks.
-    EXPECT_TRUE(MainForm->FontSizeBox->Items().isEmpty());
+    // The size box offers the sizes of Arial's metric twin, 10 selected.
+    EXPECT_EQ(MainForm->FontSizeBox->Items(), testsupport::standardSizes());
+    EXPECT_EQ(MainForm->FontSizeBox->Text(), "10");
 }
 
 TEST_F(MainWindow, MapShowsTheCharacterMapWindow)
@@ -177,7 +185,7 @@ TEST_F(MainWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
     sizes->OnClick(sizes);
     EXPECT_EQ(box.texts(), QStringList({"'12 pt' is not a valid integer value."}));
     EXPECT_EQ(box.captions(), QStringList({"Glyphora"}));
-    EXPECT_EQ(preview().pointSize(), 12);
+    EXPECT_EQ(preview().pointSize(), 10);
 }
 
 TEST_F(MainWindow, TabMovesThroughTheControlsInDesignOrder)
@@ -210,7 +218,6 @@ TEST_F(MainWindow, ControlsAreVisibleToAccessibilityTools)
         {MainForm->CheckBox4, QAccessible::CheckBox, "Fonts Strikeout"},
         {MainForm->Button1, QAccessible::Button, "Reset to default"},
         {MainForm->Button2, QAccessible::Button, "Map"},
-        {MainForm->FontSizeBox, QAccessible::ComboBox, "Font size"},
         {MainForm->FontListBox1, QAccessible::List, "Installed fonts"},
         {MainForm->Memo1, QAccessible::EditableText, "Sample text"},
     };
@@ -221,6 +228,15 @@ TEST_F(MainWindow, ControlsAreVisibleToAccessibilityTools)
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(c.name));
     }
     EXPECT_TRUE(iface(MainForm->CheckBox2)->state().checked);
+
+    // The size box is named by its current size and labelled by "Font size".
+    QAccessibleInterface* sizes = iface(MainForm->FontSizeBox);
+    EXPECT_EQ(sizes->role(), QAccessible::ComboBox);
+    EXPECT_EQ(sizes->text(QAccessible::Name), MainForm->FontSizeBox->Text());
+    QStringList labels;
+    for (const auto& rel : sizes->relations(QAccessible::Label))
+        labels << rel.first->text(QAccessible::Name);
+    EXPECT_EQ(labels, QStringList({"Font size"}));
     EXPECT_FALSE(iface(MainForm->CheckBox1)->state().checked);
 
     MainForm->Button1->click();

@@ -43,7 +43,11 @@ TEST(Fonts, EnumeratesAFamilysFonts)
     std::sort(heights.begin(), heights.end());
     EXPECT_EQ(heights, std::vector<int>({11, 13, 16}));
 
+    // A missing name has no fonts, unless the configuration aliases it to an
+    // installed face as its twin.
     EXPECT_TRUE(Fonts::EnumFamily("No Such Family").empty());
+    EXPECT_TRUE(Fonts::EnumFamily("MS Sans Serif").empty()); // a mere fallback
+    EXPECT_EQ(Fonts::EnumFamily("Arial").size(), 4u);        // Liberation Sans
 }
 
 TEST(Fonts, DrawingFamilyIsAlwaysInstalled)
