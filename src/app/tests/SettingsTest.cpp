@@ -1,0 +1,226 @@
+// The main window's stored settings: read at every showing, written on close,
+// through the real settings file in a temporary home.
+#include "../Unit1.h"
+#include "../Unit2.h"
+#include "../Unit3.h"
+
+#include <TestSupport.h>
+#include <fontctl/FontListBox.h>
+#include <fontctl/SVFontCombos.h>
+#include <platform/Memo.h>
+#include <skinui/Unit22.h>
+#include <skinui/Unit4.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDefaultText = "Glyphora\r\n\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n1234567890";
+
+class StoredSettings : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        file = home.path() + "/Glyphora/Glyphora.conf";
+    }
+    void TearDown() override { destroyWindows(); }
+
+    void writeFile(const QByteArray& body)
+    {
+        QDir().mkpath(home.path() + "/Glyphora");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Glyphora]\n" + body);
+    }
+    QByteArray fileText() const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Starts the program's windows in start-up order and shows the main one.
+    void start()
+    {
+        MainForm = new TMainForm;
+        Form2 = new TForm2;
+        Form4 = new TForm4;
+        Form3 = new TForm3;
+        Form22 = new TForm22;
+        MainForm->show();
+    }
+    // Closes the main window as the user would; true when it closed.
+    bool closeMain()
+    {
+        MainForm->close();
+        return !MainForm->isVisible();
+    }
+    void destroyWindows()
+    {
+        for (QWidget* w : std::initializer_list<QWidget*>{Form22, Form3, Form4, Form2, MainForm})
+            delete w;
+        MainForm = nullptr;
+        Form2 = nullptr;
+        Form3 = nullptr;
+        Form4 = nullptr;
+        Form22 = nullptr;
+    }
+    QFont preview() const { return MainForm->Memo1->font(); }
+
+    QTemporaryDir home;
+    QString file;
+};
+
+TEST_F(StoredSettings, FirstRunShowsTheDefaultsAndCloseStoresAllThirteen)
+{
+    start();
+    EXPECT_EQ(MainForm->pos(), QPoint(20, 20));
+    EXPECT_EQ(Form2->pos(), QPoint(100, 100));
+    EXPECT_EQ(CurrentFontName, "Arial");
+    EXPECT_EQ(MainForm->Label1->text(), "Arial");
+    EXPECT_EQ(preview().pointSize(), 10);
+    EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText);
+    EXPECT_EQ(MainForm->SkinName->text(), "Roviz");
+    EXPECT_EQ(MainForm->FontListBox1->FontSize(), 10);
+    EXPECT_EQ(MainForm->FontListBox1->ItemHeight(), 20);
+    EXPECT_EQ(MainForm->FontSizeBox->Text(), "10");
+    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Arial");
+
+    ASSERT_TRUE(closeMain());
+    QList<QByteArray> lines = fileText().split('\n');
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, QList<QByteArray>({"", "FontBold=0", "FontItalic=0", "FontName=Arial", "FontSize=10",
+                                        "FontStrikeOut=0", "FontUnderline=0", "ListFontSize=10", "MainLeft=20",
+                                        "MainTop=20", "MapLeft=100", "MapTop=100",
+                                        "MemoText=Glyphora\\r\\n\\r\\nABCDEFGHIJKLMNOPQRSTUVWXYZ\\r\\n\\r\\n1234567890",
+                                        "Skin=Roviz", "[Glyphora]"}));
+}
+
+TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
+{
+    writeFile("MainLeft=$12C\n"
+              "MainTop=-5\n"
+              "FontName=DejaVu Serif\n"
+              "FontSize=14\n"
+              "MemoText=one\\ntwo\\r\\nthree\\r\n"
+              "FontBold=2\n"
+              "FontItalic=yes\n"
+              "FontUnderline=1\n"
+              "FontStrikeOut=0x0\n"
+              "MapLeft=\" 300\"\n"
+              "MapTop=\"300 \"\n"
+              "Skin=Blue Night\n"
+              "ListFontSize=12\n");
+    start();
+    EXPECT_EQ(MainForm->pos(), QPoint(300, -5));
+    EXPECT_EQ(Form2->pos(), QPoint(300, 100)); // a trailing blank gives the default
+    EXPECT_EQ(CurrentFontName, "DejaVu Serif");
+    EXPECT_EQ(MainForm->Label1->text(), "DejaVu Serif");
+    EXPECT_EQ(preview().families().value(0), "DejaVu Serif");
+    EXPECT_EQ(preview().pointSize(), 14);
+    EXPECT_EQ(MainForm->FontSizeBox->Text(), "14");
+    EXPECT_EQ(MainForm->Memo1->Text(), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_TRUE(MainForm->CheckBox1->isChecked());  // "2" is true
+    EXPECT_FALSE(MainForm->CheckBox2->isChecked()); // "yes" is no integer
+    EXPECT_TRUE(MainForm->CheckBox3->isChecked());
+    EXPECT_FALSE(MainForm->CheckBox4->isChecked());
+    EXPECT_TRUE(preview().bold());
+    EXPECT_TRUE(preview().underline());
+    EXPECT_EQ(MainForm->SkinName->text(), "Blue Night");
+    EXPECT_EQ(MainForm->FontListBox1->ItemHeight(), 24);
+    // The refilled list has the stored font selected again.
+    EXPECT_EQ(MainForm->FontListBox1->Item(MainForm->FontListBox1->ItemIndex()), "DejaVu Serif");
+    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: DejaVu Serif");
+
+    ASSERT_TRUE(closeMain());
+    const QByteArray text = fileText();
+    for (const char* line : {"MainLeft=300\n", "MainTop=-5\n", "FontSize=14\n", "FontName=DejaVu Serif\n",
+                             "MemoText=one\\r\\ntwo\\r\\nthree\\r\\n\n", "FontBold=1\n", "FontItalic=0\n",
+                             "FontUnderline=1\n", "FontStrikeOut=0\n", "MapLeft=300\n", "MapTop=100\n",
+                             "Skin=Blue Night\n", "ListFontSize=12\n"})
+        EXPECT_TRUE(text.contains(line)) << line << " not in\n" << text.toStdString();
+}
+
+TEST_F(StoredSettings, ShowingAgainReplacesChangesWithTheStoredValues)
+{
+    writeFile("FontName=Liberation Mono\n");
+    start();
+    MainForm->FontListBox1->SetItemIndex(0);
+    MainForm->FontListBox1Click();
+    ASSERT_EQ(CurrentFontName, "DejaVu Sans");
+    MainForm->hide();
+    MainForm->show();
+    EXPECT_EQ(CurrentFontName, "Liberation Mono");
+    EXPECT_EQ(MainForm->Label1->text(), "Liberation Mono");
+}
+
+TEST_F(StoredSettings, AValueOfAnotherTypeStopsTheReadThere)
+{
+    writeFile("MainLeft=40\n"
+              "FontName=Liberation Mono\n"
+              "FontSize=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\f)\n"
+              "MemoText=never read\n");
+    testsupport::ErrorBoxRecorder box;
+    start();
+    // No full stop is added: the closing quote sorts before it.
+    EXPECT_EQ(box.texts(), QStringList({"Invalid data type for 'FontSize'"}));
+    EXPECT_TRUE(MainForm->isVisible()); // shown all the same
+    EXPECT_EQ(MainForm->x(), 40);
+    EXPECT_EQ(CurrentFontName, "Liberation Mono");
+    EXPECT_EQ(MainForm->Memo1->Text(), "Memo1");         // later values are skipped,
+    EXPECT_EQ(MainForm->Label1->text(), "Font name");    // and so is the font propagation
+    EXPECT_EQ(MainForm->SkinName->text(), "SkinName");
+}
+
+TEST_F(StoredSettings, ATextOverTheMemoCapacityIsReported)
+{
+    writeFile("MemoText=" + QByteArray(platform::TMemo::Capacity + 1, 'x') + "\nSkin=Never\n");
+    testsupport::ErrorBoxRecorder box;
+    start();
+    EXPECT_EQ(box.texts(), QStringList({"Text exceeds memo capacity."}));
+    EXPECT_EQ(MainForm->SkinName->text(), "SkinName");
+}
+
+TEST_F(StoredSettings, AFailedWriteAbandonsTheClose)
+{
+    start();
+    // The settings folder cannot be made where a plain file stands.
+    QFile blocker(home.path() + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/blocked").toUtf8());
+    testsupport::ErrorBoxRecorder box;
+    EXPECT_FALSE(closeMain());
+    EXPECT_EQ(box.texts(), QStringList({"Failed to create key Glyphora."}));
+    EXPECT_TRUE(MainForm->isVisible());
+}
+
+TEST_F(StoredSettings, ABrokenFileIsKeptAsideNotOverwritten)
+{
+    const QByteArray broken = "[Glyphora\nMainLeft=300\n";
+    QDir().mkpath(home.path() + "/Glyphora");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+    }
+    testsupport::ErrorBoxRecorder box;
+    start();
+    ASSERT_EQ(box.texts().size(), 1);
+    EXPECT_TRUE(box.texts()[0].contains("Glyphora.conf.bad")) << box.texts()[0].toStdString();
+    ASSERT_TRUE(closeMain());
+    QFile kept(file + ".bad");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken);
+    EXPECT_TRUE(fileText().contains("ListFontSize=10\n"));
+}
+
+} // namespace
