@@ -2,6 +2,13 @@
 
 #include <QPainter>
 
+ReferenceDelegate::ReferenceDelegate(int pixelSize, int itemHeight, QObject* parent)
+    : QAbstractItemDelegate(parent)
+    , m_pixelSize(pixelSize)
+    , m_itemHeight(itemHeight)
+{
+}
+
 void ReferenceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool selected = option.state & QStyle::State_Selected;
@@ -9,7 +16,7 @@ void ReferenceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const QString family = index.data(Qt::DisplayRole).toString();
     QFont font(family);
-    font.setPixelSize(PixelSize);
+    font.setPixelSize(m_pixelSize);
     painter->save();
     painter->setFont(font);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -20,5 +27,5 @@ void ReferenceDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 QSize ReferenceDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // The list has uniform item sizes: this is asked once, for the first entry.
-    return {option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 8, ItemHeight};
+    return {option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 8, m_itemHeight};
 }

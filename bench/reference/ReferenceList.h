@@ -6,5 +6,5 @@
 // row each, drawn by ReferenceDelegate.
 class ReferenceList : public QListView {
 public:
-    explicit ReferenceList(QWidget* parent = nullptr);
+    explicit ReferenceList(int pixelSize = 16, int itemHeight = 24, QWidget* parent = nullptr);
 };

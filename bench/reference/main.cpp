@@ -17,7 +17,8 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("Reference font list"));
     window.resize(528, 301);
-    auto* list = new ReferenceList(&window);
+    // The same page as Glyphora's first run: its list font is 10 pt.
+    auto* list = new ReferenceList(13, 20, &window);
     list->setGeometry(6, 6, 245, 283);
     platform::WatchFirstPaint(list->viewport());
 

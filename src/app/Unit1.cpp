@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using platform::Application;
 
@@ -89,6 +90,9 @@ void TMainForm::CreateParts()
     FontListBox1->OnClick = [this](QObject*) { Application::Guard([this] { FontListBox1Click(); }); };
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
+    // The design font and text are laid out only once the first settings
+    // read has set the real ones.
+    Memo1->BeginUpdate();
     Memo1->setFont(sized(font(), 12));
     platform::SetFontName(Memo1, QStringLiteral("MS Sans Serif"));
     Memo1->setAccessibleName(QStringLiteral("Sample text"));
@@ -282,6 +286,14 @@ void TMainForm::SetCharMapFont()
 
 void TMainForm::FormShow()
 {
+    // The preview takes its font once, whichever step the read ends at.
+    Memo1->BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] {
+        Memo1->EndUpdate();
+        if (!m_shownOnce)
+            Memo1->EndUpdate(); // the one begun at creation
+        m_shownOnce = true;
+    });
     {
         // 1.
         platform::TRegIniFile reg(QStringLiteral("Software"));

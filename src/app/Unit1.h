@@ -69,6 +69,8 @@ private:
     void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
+
+    bool m_shownOnce = false;
 };
 
 // The program-wide references of the main window.

@@ -140,6 +140,8 @@ const FamilyInfo* find(const QString& family)
     return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
 }
 
+// The configuration's substitutes for `family`, best first, each with its
+// binding: the name itself, its aliases, then the generic fallbacks.
 Substitute substitute(const QString& family)
 {
     FcPattern* pattern = FcPatternCreate();
@@ -147,22 +149,27 @@ Substitute substitute(const QString& family)
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+
+    // The first installed family of that list is the face a match would pick
+    // for a name: taking it from the cache spares scoring every font. It is
+    // an alias when bound to the name as strongly as the name itself, ahead
+    // of the weak generic fallbacks.
     Substitute result;
-    FcResult matched = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &matched)) {
-        result.face = fcString(match, FC_FAMILY);
-        FcPatternDestroy(match);
-    }
-    // An alias: the face is bound to the name as strongly as the name itself,
-    // ahead of the weak generic fallbacks.
     FcValue value;
     FcValueBinding binding;
     for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
-        if (value.type != FcTypeString || binding == FcValueBindingWeak)
+        if (value.type != FcTypeString)
+            continue;
+        if (const FamilyInfo* info = find(QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)))) {
+            result = {info->name, binding != FcValueBindingWeak};
             break;
-        if (QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)) == result.face) {
-            result.alias = true;
-            break;
+        }
+    }
+    if (result.face.isEmpty()) {
+        FcResult matched = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &matched)) {
+            result.face = fcString(match, FC_FAMILY);
+            FcPatternDestroy(match);
         }
     }
     FcPatternDestroy(pattern);

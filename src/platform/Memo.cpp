@@ -35,6 +35,29 @@ void TMemo::Clear()
     clear();
 }
 
+void TMemo::BeginUpdate()
+{
+    ++m_updating;
+}
+
+void TMemo::EndUpdate()
+{
+    if (m_updating == 0 || --m_updating > 0 || !m_fontPending)
+        return;
+    m_fontPending = false;
+    QEvent fontChange(QEvent::FontChange);
+    QPlainTextEdit::changeEvent(&fontChange);
+}
+
+void TMemo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && m_updating > 0) {
+        m_fontPending = true;
+        return;
+    }
+    QPlainTextEdit::changeEvent(event);
+}
+
 void TMemo::insertFromMimeData(const QMimeData* source)
 {
     // A paste is cut to what still fits, so the memo never holds a text it

@@ -23,8 +23,18 @@ public:
     void SetText(const QString& text);
     void Clear();
 
+    // Font changes between these reach the text once, at the last
+    // EndUpdate: each font the text is laid out in costs a font engine.
+    void BeginUpdate();
+    void EndUpdate();
+
 protected:
+    void changeEvent(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int m_updating = 0;
+    bool m_fontPending = false;
 };
 
 } // namespace platform
