@@ -47,8 +47,7 @@ QFont sized(QFont font, int points, bool bold = false, bool italic = false, bool
 void setTextColor(QWidget* w, const QColor& color)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::Text, color);
+    pal.setColor(QPalette::WindowText, color); // the caption; a check mark keeps its own colour
     w->setPalette(pal);
 }
 
@@ -156,6 +155,32 @@ void TMainForm::CreateParts()
     SkinName = part(new QLineEdit(QStringLiteral("SkinName"), this), "SkinName", {381, 2, 44, 21});
     SkinName->setVisible(false);
     SkinName->setEnabled(false);
+
+    FitCaptions();
+}
+
+// The design measures its captions in a narrow bitmap face; the stand-in face
+// is wider. A caption that would be cut widens its control into the free room
+// beside it, never over a neighbour: the check boxes toward the size box,
+// "Reset to default" toward the check boxes.
+void TMainForm::FitCaptions()
+{
+    const int boxLimit = FontSizeBox->x() - 4;
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) {
+        const int width = std::min(box->sizeHint().width(), boxLimit - box->x());
+        if (width > box->width())
+            box->resize(width, box->height());
+    }
+    QRect button = Button1->geometry();
+    int leftLimit = 0;
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
+        if (box->geometry().top() <= button.bottom() && box->geometry().bottom() >= button.top())
+            leftLimit = std::max(leftLimit, box->geometry().right() + 3);
+    const int left = std::max(leftLimit, button.right() + 1 - Button1->sizeHint().width());
+    if (left < button.left()) {
+        button.setLeft(left);
+        Button1->setGeometry(button);
+    }
 }
 
 void TMainForm::SetTabOrder()

@@ -65,6 +65,7 @@ protected:
 private:
     void CreateParts();
     void SetTabOrder();
+    void FitCaptions();
     void SetPreviewStyle();
     void SetPreviewSize(int points);
     void SelectPreviewSize();
