@@ -17,8 +17,10 @@ import io
 import os
 import random
 import shutil
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "harness"))
+from fontconf import write_conf  # noqa: E402
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
@@ -29,15 +31,6 @@ SOURCE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 SYSTEM_FONTS = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-]
-
-# Only these pieces of the system's configuration: "Arial" to its metric
-# twin and the generic families to DejaVu.
-SYSTEM_CONF = [
-    "/etc/fonts/conf.d/30-metric-aliases.conf",
-    "/etc/fonts/conf.d/45-latin.conf",
-    "/etc/fonts/conf.d/49-sansserif.conf",
-    "/etc/fonts/conf.d/60-latin.conf",
 ]
 
 ONSETS = ["b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "n", "p", "r",
@@ -99,22 +92,6 @@ def stamp_text(count):
     return f"{count} {digest}\n"
 
 
-def write_conf(out, fonts, cache):
-    includes = "\n".join(f'  <include ignore_missing="yes">{c}</include>' for c in SYSTEM_CONF)
-    conf = f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{fonts}</dir>
-  <cachedir>{cache}</cachedir>
-{includes}
-</fontconfig>
-"""
-    path = os.path.join(out, "fonts.conf")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(conf)
-    return path
-
-
 def main():
     if len(sys.argv) != 3 or not sys.argv[1].isdigit() or int(sys.argv[1]) < 1:
         sys.exit(__doc__)
@@ -145,9 +122,7 @@ def main():
         with open(os.path.join(fonts, f"bench{index:05d}.ttf"), "wb") as f:
             f.write(renamed(base, family))
 
-    conf_path = write_conf(out, fonts, cache)
-    env = dict(os.environ, FONTCONFIG_FILE=conf_path)
-    subprocess.run(["fc-cache", "-f"], env=env, check=True, stdout=subprocess.DEVNULL)
+    write_conf(out, fonts, cache)
     with open(stamp, "w", encoding="utf-8") as f:
         f.write(wanted)
 

@@ -11,8 +11,9 @@ exactly; tests/harness/testfonts.py names them.
 """
 import os
 import shutil
-import subprocess
 import sys
+
+from fontconf import write_conf
 
 DEBIAN_FONTS = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -36,17 +37,6 @@ RASTER_FAMILIES = {
     # Installed under the pseudo entry's name: the list must never show it.
     "Default": [13],
 }
-
-# Only these pieces of the system's configuration: "Arial" to its metric
-# twin, and the generic families to DejaVu. The rest of conf.d would hide
-# bitmap fonts.
-SYSTEM_CONF = [
-    "/etc/fonts/conf.d/30-metric-aliases.conf",
-    "/etc/fonts/conf.d/45-latin.conf",
-    "/etc/fonts/conf.d/49-sansserif.conf",
-    "/etc/fonts/conf.d/60-latin.conf",
-]
-
 
 def glyph_rows(code, width, height):
     """A simple framed glyph; the space is blank."""
@@ -133,21 +123,7 @@ def main():
     with open(os.path.join(fonts, "Broken.ttf"), "wb") as f:
         f.write(b"\x00\x01\x00\x00 this is no font at all" * 8)
 
-    includes = "\n".join(f"  <include ignore_missing=\"yes\">{c}</include>" for c in SYSTEM_CONF)
-    conf = f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{fonts}</dir>
-  <cachedir>{cache}</cachedir>
-{includes}
-</fontconfig>
-"""
-    conf_path = os.path.join(out, "fonts.conf")
-    with open(conf_path, "w", encoding="utf-8") as f:
-        f.write(conf)
-
-    env = dict(os.environ, FONTCONFIG_FILE=conf_path)
-    subprocess.run(["fc-cache", "-f"], env=env, check=True, stdout=subprocess.DEVNULL)
+    write_conf(out, fonts, cache)
 
 
 if __name__ == "__main__":

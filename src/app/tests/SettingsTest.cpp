@@ -1,15 +1,11 @@
 // The main window's stored settings: read at every showing, written on close,
 // through the real settings file in a temporary home.
-#include "../Unit1.h"
-#include "../Unit2.h"
-#include "../Unit3.h"
+#include "AppWindows.h"
 
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
 #include <platform/Memo.h>
-#include <skinui/Unit22.h>
-#include <skinui/Unit4.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,7 +28,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         file = home.path() + "/Glyphora/Glyphora.conf";
     }
-    void TearDown() override { destroyWindows(); }
+    void TearDown() override { testsupport::DestroyWindows(); }
 
     void writeFile(const QByteArray& body)
     {
@@ -50,11 +46,7 @@ protected:
     // Starts the program's windows in start-up order and shows the main one.
     void start()
     {
-        MainForm = new TMainForm;
-        Form2 = new TForm2;
-        Form4 = new TForm4;
-        Form3 = new TForm3;
-        Form22 = new TForm22;
+        testsupport::CreateWindows();
         MainForm->show();
     }
     // Closes the main window as the user would; true when it closed.
@@ -62,16 +54,6 @@ protected:
     {
         MainForm->close();
         return !MainForm->isVisible();
-    }
-    void destroyWindows()
-    {
-        for (QWidget* w : std::initializer_list<QWidget*>{Form22, Form3, Form4, Form2, MainForm})
-            delete w;
-        MainForm = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-        Form4 = nullptr;
-        Form22 = nullptr;
     }
     QFont preview() const { return MainForm->Memo1->font(); }
 

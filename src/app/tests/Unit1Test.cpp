@@ -1,6 +1,4 @@
-#include "../Unit1.h"
-#include "../Unit2.h"
-#include "../Unit3.h"
+#include "AppWindows.h"
 
 #include <TestSupport.h>
 #include <fontctl/CharMap.h>
@@ -9,8 +7,6 @@
 #include <platform/Application.h>
 #include <platform/Fonts.h>
 #include <platform/Memo.h>
-#include <skinui/Unit22.h>
-#include <skinui/Unit4.h>
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -30,21 +26,11 @@ class MainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        MainForm = new TMainForm;
-        Form2 = new TForm2;
-        Form4 = new TForm4;
-        Form3 = new TForm3;
-        Form22 = new TForm22;
+        testsupport::CreateWindows();
         MainForm->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
     }
-    void TearDown() override
-    {
-        for (QWidget* w : std::initializer_list<QWidget*>{Form22, Form3, Form4, Form2, MainForm})
-            delete w;
-        MainForm = nullptr;
-        Form2 = nullptr;
-    }
+    void TearDown() override { testsupport::DestroyWindows(); }
 
     fontctl::TFontListBox* list() const { return MainForm->FontListBox1; }
     QFont preview() const { return MainForm->Memo1->font(); }
