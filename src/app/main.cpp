@@ -17,6 +17,9 @@ int main(int argc, char** argv)
 {
     // 1.
     QApplication app(argc, argv);
+    // The program ends when the main window closes, and only then: closing
+    // the character map while the main window is hidden must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Widgets without a font of their own draw in the form font's stand-in,
     // so none of them makes Qt search for a family it lacks.
     QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
