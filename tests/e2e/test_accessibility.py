@@ -160,9 +160,7 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         self.size_box()
         self.title_label()
 
-    # The stored settings are not read at show yet, so the first run's
-    # defaults do not reach the window; and the size box lists nothing for
-    # "Arial" (see test_reset_offers_sizes_for_arial).
+    # A first run shows the defaults; "Arial" lists its metric twin's sizes.
     def test_first_run_state(self):
         # "Arial" is the first run's font; it is installed only as its stand-in.
         self.assertEqual(self.title_label().name, "Arial", self.tree())
