@@ -1,13 +1,12 @@
 """The main window as assistive technology sees it: its parts, their names
 and states through AT-SPI, and operation from the keyboard alone."""
 
-import os
-import shutil
 import unittest
 
+import a11y
 import xharness
+from a11y import children, describe, has, text_of
 
-pyatspi = None  # imported once the private session bus exists
 
 FAMILIES = ["DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Glyphora Raster",
             "Glyphora Raster Ties", "Liberation Mono", "Liberation Sans", "Liberation Serif"]
@@ -19,48 +18,15 @@ DEFAULT_TEXT = ["Glyphora", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "1234567890"]
 TAB_ORDER = ["font list", "preview", *CHECK_BOXES, "size box", "Reset to default", "Map", "font list"]
 
 
-def has(obj, state):
-    return obj.getState().contains(state)
 
 
-def children(obj):
-    return [c for c in (obj.getChildAtIndex(i) for i in range(obj.childCount)) if c is not None]
 
 
-def text_of(obj):
-    from gi.repository import Atspi
-    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
-
-
-def describe(obj, depth=0):
-    """The tree below obj as indented lines, for failure messages."""
-    states = [pyatspi.stateToString(s) for s in obj.getState().getStates()
-              if s in (pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED, pyatspi.STATE_CHECKED,
-                       pyatspi.STATE_SHOWING)]
-    lines = ["  " * depth + f"{obj.getRoleName()} {obj.name!r} {states}"]
-    for c in children(obj):
-        lines += describe(c, depth + 1)
-    return lines
-
-
-class MainWindowAccessibilityTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        global pyatspi
-        session = xharness.Session(wm=True, accessibility=True)
-        cls.session = session.__enter__()
-        cls.addClassCleanup(session.__exit__, None, None, None)
-        # This process talks to the private buses of the session.
-        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
-            os.environ[key] = cls.session.env[key]
-        import pyatspi as module
-        pyatspi = module
+class MainWindowAccessibilityTest(a11y.SessionTest):
+    WINDOW_MANAGER = True
 
     def setUp(self):
-        # Every test starts as a first run: no settings stored.
-        config = self.session.env["XDG_CONFIG_HOME"]
-        shutil.rmtree(config, ignore_errors=True)
-        os.makedirs(config, mode=0o700)
+        super().setUp()  # every test starts as a first run: no settings stored
         self.app = self.session.start_app()
         self.app.wait_window()
         self.addCleanup(self.close_app)
@@ -74,11 +40,11 @@ class MainWindowAccessibilityTest(unittest.TestCase):
 
     def find_main_window(self):
         def window():
-            desktop = pyatspi.Registry.getDesktop(0)
+            desktop = a11y.pyatspi.Registry.getDesktop(0)
             for app in children(desktop):
                 if app.get_process_id() == self.app.proc.pid:
                     for win in children(app):
-                        if win.name == "Glyphora" and has(win, pyatspi.STATE_SHOWING):
+                        if win.name == "Glyphora" and has(win, a11y.pyatspi.STATE_SHOWING):
                             return win
             return None
 
@@ -89,8 +55,8 @@ class MainWindowAccessibilityTest(unittest.TestCase):
 
     def shown(self, role):
         """The showing descendants of the main window with that role."""
-        return pyatspi.findAllDescendants(
-            self.window, lambda o: o.getRoleName() == role and has(o, pyatspi.STATE_SHOWING))
+        return a11y.pyatspi.findAllDescendants(
+            self.window, lambda o: o.getRoleName() == role and has(o, a11y.pyatspi.STATE_SHOWING))
 
     def one(self, role, name=None):
         found = [o for o in self.shown(role) if name is None or o.name == name]
@@ -113,7 +79,7 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         return labels[0]
 
     def selected_families(self):
-        return [i.name for i in children(self.font_list()) if has(i, pyatspi.STATE_SELECTED)]
+        return [i.name for i in children(self.font_list()) if has(i, a11y.pyatspi.STATE_SELECTED)]
 
     def size_items(self):
         # The sizes live in the box's drop-down list, present even while closed.
@@ -124,8 +90,8 @@ class MainWindowAccessibilityTest(unittest.TestCase):
     def focused_part(self):
         """Which part of the main window has the keyboard focus, by its name
         in TAB_ORDER, or None."""
-        focused = pyatspi.findAllDescendants(
-            self.window, lambda o: has(o, pyatspi.STATE_FOCUSED) and has(o, pyatspi.STATE_SHOWING))
+        focused = a11y.pyatspi.findAllDescendants(
+            self.window, lambda o: has(o, a11y.pyatspi.STATE_FOCUSED) and has(o, a11y.pyatspi.STATE_SHOWING))
         for obj in reversed(focused):  # innermost first
             role = obj.getRoleName()
             if role == "list item":
@@ -154,7 +120,7 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         self.assertTrue(font_list.name, "the font list has no accessible name")
         self.assertTrue(self.one("text").name, "the preview has no accessible name")
         for name in CHECK_BOXES:
-            self.assertFalse(has(self.one("check box", name), pyatspi.STATE_CHECKED), name)
+            self.assertFalse(has(self.one("check box", name), a11y.pyatspi.STATE_CHECKED), name)
         self.one("push button", "Reset to default")
         self.one("push button", "Map")
         self.size_box()
@@ -186,10 +152,10 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         self.wait_focus("Fonts Italic", "Tab three times")
         box = self.one("check box", "Fonts Italic")
         self.app.key("space")
-        xharness.wait_for(lambda: has(box, pyatspi.STATE_CHECKED), 5, '"Fonts Italic" to be checked')
-        self.assertFalse(has(self.one("check box", "Fonts BOLD"), pyatspi.STATE_CHECKED))
+        xharness.wait_for(lambda: has(box, a11y.pyatspi.STATE_CHECKED), 5, '"Fonts Italic" to be checked')
+        self.assertFalse(has(self.one("check box", "Fonts BOLD"), a11y.pyatspi.STATE_CHECKED))
         self.app.key("space")
-        xharness.wait_for(lambda: not has(box, pyatspi.STATE_CHECKED), 5, '"Fonts Italic" to be unchecked')
+        xharness.wait_for(lambda: not has(box, a11y.pyatspi.STATE_CHECKED), 5, '"Fonts Italic" to be unchecked')
 
     def test_arrow_keys_move_selection_and_window_follows(self):
         self.app.activate()
@@ -234,7 +200,7 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         self.app.key("End")  # Liberation Serif
         xharness.wait_for(lambda: self.title_label().name == "Liberation Serif", 5, "a family chosen")
         self.app.key("Tab", "Tab", "space", "Tab", "space")  # "Fonts BOLD" and "Fonts Italic" on
-        xharness.wait_for(lambda: has(self.one("check box", "Fonts Italic"), pyatspi.STATE_CHECKED), 5,
+        xharness.wait_for(lambda: has(self.one("check box", "Fonts Italic"), a11y.pyatspi.STATE_CHECKED), 5,
                           '"Fonts Italic" checked')
         for _ in range(TAB_ORDER.index("Reset to default") - TAB_ORDER.index("Fonts Italic")):
             self.app.key("Tab")
@@ -246,7 +212,7 @@ class MainWindowAccessibilityTest(unittest.TestCase):
         self.press_reset()
         self.assertEqual(text_of(self.one("text")).splitlines(), DEFAULT_TEXT)
         for name in CHECK_BOXES:
-            self.assertFalse(has(self.one("check box", name), pyatspi.STATE_CHECKED), name)
+            self.assertFalse(has(self.one("check box", name), a11y.pyatspi.STATE_CHECKED), name)
         # "Arial" is installed here only as its stand-in.
         self.assertIn(self.selected_families(), ([], ["Liberation Sans"]), self.tree())
 

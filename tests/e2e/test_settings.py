@@ -2,13 +2,13 @@
 file and a broken file put on the screen, and what a clean close stores."""
 
 import os
-import shutil
 import unittest
 
+import a11y
 import xharness
+from a11y import children, describe, has, text_of
 from Xlib import X, error as xerror
 
-pyatspi = None  # imported once the private session bus exists
 
 CHECK_BOXES = ["Fonts BOLD", "Fonts Italic", "Fonts Underline", "Fonts Strikeout"]
 DEFAULT_TEXT = ["Glyphora", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "1234567890"]
@@ -90,47 +90,17 @@ def is_main_window(win):
     return win.name == "Glyphora" and not is_box(win)
 
 
-def has(obj, state):
-    return obj.getState().contains(state)
 
 
-def children(obj):
-    return [c for c in (obj.getChildAtIndex(i) for i in range(obj.childCount)) if c is not None]
 
 
-def text_of(obj):
-    from gi.repository import Atspi
-    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
-
-
-def describe(obj, depth=0):
-    """The tree below obj as indented lines, for failure messages."""
-    lines = ["  " * depth + f"{obj.getRoleName()} {obj.name!r}"]
-    for c in children(obj):
-        lines += describe(c, depth + 1)
-    return lines
-
-
-class StoredSettingsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        global pyatspi
-        # No window manager: a window's root position is the one the program set.
-        session = xharness.Session(wm=False, accessibility=True)
-        cls.session = session.__enter__()
-        cls.addClassCleanup(session.__exit__, None, None, None)
-        # This process talks to the private buses of the session.
-        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
-            os.environ[key] = cls.session.env[key]
-        import pyatspi as module
-        pyatspi = module
+class StoredSettingsTest(a11y.SessionTest):
+    # No window manager: a window's root position is the one the program set.
+    WINDOW_MANAGER = False
 
     def setUp(self):
-        # Every test starts from an empty settings folder.
-        config = self.session.env["XDG_CONFIG_HOME"]
-        shutil.rmtree(config, ignore_errors=True)
-        os.makedirs(config, mode=0o700)
-        self.folder = os.path.join(config, "Glyphora")
+        super().setUp()  # every test starts from an empty settings folder
+        self.folder = os.path.join(self.config, "Glyphora")
         self.conf = os.path.join(self.folder, "Glyphora.conf")
         self.app = None
         self.addCleanup(self.stop_app)
@@ -161,10 +131,10 @@ class StoredSettingsTest(unittest.TestCase):
 
     def accessible_window(self, match, what="the main window"):
         def window():
-            for app in children(pyatspi.Registry.getDesktop(0)):
+            for app in children(a11y.pyatspi.Registry.getDesktop(0)):
                 if app.get_process_id() == self.app.proc.pid:
                     for win in children(app):
-                        if has(win, pyatspi.STATE_SHOWING) and match(win):
+                        if has(win, a11y.pyatspi.STATE_SHOWING) and match(win):
                             return win
             return None
 
@@ -174,8 +144,8 @@ class StoredSettingsTest(unittest.TestCase):
             self.app.fail(str(e))
 
     def shown(self, role, root=None):
-        return pyatspi.findAllDescendants(
-            root or self.window, lambda o: o.getRoleName() == role and has(o, pyatspi.STATE_SHOWING))
+        return a11y.pyatspi.findAllDescendants(
+            root or self.window, lambda o: o.getRoleName() == role and has(o, a11y.pyatspi.STATE_SHOWING))
 
     def one(self, role, name=None):
         found = [o for o in self.shown(role) if name is None or o.name == name]
@@ -192,10 +162,10 @@ class StoredSettingsTest(unittest.TestCase):
         font_list = self.one("list")
         return {
             "title": titles,
-            "checked": [n for n in CHECK_BOXES if has(self.one("check box", n), pyatspi.STATE_CHECKED)],
+            "checked": [n for n in CHECK_BOXES if has(self.one("check box", n), a11y.pyatspi.STATE_CHECKED)],
             "size": self.one("combo box").name,
             "text": text_of(self.one("text")).splitlines(),
-            "selected": [i.name for i in children(font_list) if has(i, pyatspi.STATE_SELECTED)],
+            "selected": [i.name for i in children(font_list) if has(i, a11y.pyatspi.STATE_SELECTED)],
         }
 
     def open_map(self, font):
@@ -266,7 +236,7 @@ class StoredSettingsTest(unittest.TestCase):
         self.assertEqual(len(box_windows), 1, self.app.mapped_windows())
         self.session.xdotool("windowfocus", "--sync", box_windows[0].id)
         self.app.key("Return")
-        xharness.wait_for(lambda: not has(box, pyatspi.STATE_SHOWING), 5, "the error box to go")
+        xharness.wait_for(lambda: not has(box, a11y.pyatspi.STATE_SHOWING), 5, "the error box to go")
 
         main = [w for w in windows if w.id != box_windows[0].id]
         self.assertEqual(len(main), 1)

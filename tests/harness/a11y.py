@@ -1,0 +1,62 @@
+"""What end-to-end tests share for looking at the program through AT-SPI:
+a test class with one private X, D-Bus and accessibility session for its
+tests, each test starting from an empty settings folder, and small helpers
+over the accessibility tree."""
+import os
+import shutil
+import unittest
+
+import xharness
+
+pyatspi = None  # imported once the private session bus exists
+
+
+def has(obj, state):
+    return obj.getState().contains(state)
+
+
+def children(obj):
+    return [c for c in (obj.getChildAtIndex(i) for i in range(obj.childCount)) if c is not None]
+
+
+def text_of(obj):
+    from gi.repository import Atspi
+    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
+
+
+
+def describe(obj, depth=0):
+    """The tree below obj as indented lines, with the states that matter,
+    for failure messages."""
+    states = [pyatspi.stateToString(s) for s in obj.getState().getStates()
+              if s in (pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED, pyatspi.STATE_CHECKED,
+                       pyatspi.STATE_SHOWING)]
+    lines = ["  " * depth + f"{obj.getRoleName()} {obj.name!r} {states}"]
+    for c in children(obj):
+        lines += describe(c, depth + 1)
+    return lines
+
+
+class SessionTest(unittest.TestCase):
+    """One session for all the tests of a class; WINDOW_MANAGER says whether
+    it runs one. `self.config` is the emptied settings folder of each test."""
+
+    WINDOW_MANAGER = True
+
+    @classmethod
+    def setUpClass(cls):
+        global pyatspi
+        session = xharness.Session(wm=cls.WINDOW_MANAGER, accessibility=True)
+        cls.session = session.__enter__()
+        cls.addClassCleanup(session.__exit__, None, None, None)
+        # This process talks to the private buses of the session; the
+        # accessibility library binds to the bus it finds when imported.
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            os.environ[key] = cls.session.env[key]
+        import pyatspi as module
+        pyatspi = module
+
+    def setUp(self):
+        self.config = self.session.env["XDG_CONFIG_HOME"]
+        shutil.rmtree(self.config, ignore_errors=True)
+        os.makedirs(self.config, mode=0o700)
