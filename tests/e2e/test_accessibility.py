@@ -5,7 +5,7 @@ import unittest
 
 import a11y
 import xharness
-from a11y import children, describe, has, text_of
+from a11y import children, has, text_of
 
 
 FAMILIES = ["DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Glyphora Raster",
@@ -52,19 +52,6 @@ class MainWindowAccessibilityTest(a11y.SessionTest):
             return xharness.wait_for(window, 15, "the main window in the AT-SPI desktop")
         except xharness.HarnessError as e:
             self.app.fail(str(e))
-
-    def shown(self, role):
-        """The showing descendants of the main window with that role."""
-        return a11y.pyatspi.findAllDescendants(
-            self.window, lambda o: o.getRoleName() == role and has(o, a11y.pyatspi.STATE_SHOWING))
-
-    def one(self, role, name=None):
-        found = [o for o in self.shown(role) if name is None or o.name == name]
-        self.assertEqual(len(found), 1, f"one {role} {name or ''} expected in:\n" + self.tree())
-        return found[0]
-
-    def tree(self):
-        return "\n".join(describe(self.window))
 
     def font_list(self):
         return self.one("list")

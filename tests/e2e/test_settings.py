@@ -6,7 +6,7 @@ import unittest
 
 import a11y
 import xharness
-from a11y import children, describe, has, text_of
+from a11y import children, has, text_of
 from Xlib import X, error as xerror
 
 
@@ -142,18 +142,6 @@ class StoredSettingsTest(a11y.SessionTest):
             return xharness.wait_for(window, 15, what + " in the AT-SPI desktop")
         except xharness.HarnessError as e:
             self.app.fail(str(e))
-
-    def shown(self, role, root=None):
-        return a11y.pyatspi.findAllDescendants(
-            root or self.window, lambda o: o.getRoleName() == role and has(o, a11y.pyatspi.STATE_SHOWING))
-
-    def one(self, role, name=None):
-        found = [o for o in self.shown(role) if name is None or o.name == name]
-        self.assertEqual(len(found), 1, f"one {role} {name or ''} expected in:\n" + self.tree())
-        return found[0]
-
-    def tree(self):
-        return "\n".join(describe(self.window))
 
     def window_state(self):
         """What the main window shows of the stored settings."""

@@ -60,3 +60,18 @@ class SessionTest(unittest.TestCase):
         self.config = self.session.env["XDG_CONFIG_HOME"]
         shutil.rmtree(self.config, ignore_errors=True)
         os.makedirs(self.config, mode=0o700)
+
+    # The tests set self.window to the accessible main window.
+
+    def shown(self, role, root=None):
+        """The showing descendants of `root` (the main window) with that role."""
+        return pyatspi.findAllDescendants(
+            root or self.window, lambda o: o.getRoleName() == role and has(o, pyatspi.STATE_SHOWING))
+
+    def one(self, role, name=None):
+        found = [o for o in self.shown(role) if name is None or o.name == name]
+        self.assertEqual(len(found), 1, f"one {role} {name or ''} expected in:\n" + self.tree())
+        return found[0]
+
+    def tree(self):
+        return "\n".join(describe(self.window))
