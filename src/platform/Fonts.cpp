@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
@@ -197,12 +198,17 @@ const Substitute& standIn(const QString& family)
 
 QStringList Fonts::InstalledFamilies()
 {
-    // Each fill of a list asks again, so fonts installed since the last fill
-    // show up; answers in between come from the cache.
+    // A fill of a list asks whether the fonts changed, so fonts installed
+    // since show up; the check stats every configuration file and font
+    // folder, so the several fills of one moment share one check.
     Cache& c = cache();
-    if (c.loaded && !FcConfigUptoDate(nullptr)) {
-        FcInitBringUptoDate();
-        c = Cache{};
+    static QElapsedTimer sinceCheck;
+    if (c.loaded && (!sinceCheck.isValid() || sinceCheck.hasExpired(1000))) {
+        sinceCheck.start();
+        if (!FcConfigUptoDate(nullptr)) {
+            FcInitBringUptoDate();
+            c = Cache{};
+        }
     }
     return loaded().families;
 }
