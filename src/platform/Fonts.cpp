@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace platform {
 
@@ -245,11 +244,6 @@ int Fonts::PixelsPerInch()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return qRound(screen->logicalDotsPerInchY());
     return 96;
-}
-
-void Fonts::Invalidate()
-{
-    cache() = Cache{};
 }
 
 namespace {

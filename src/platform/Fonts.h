@@ -46,9 +46,6 @@ public:
 
     // Vertical pixels per logical inch of the screen.
     static int PixelsPerInch();
-
-    // Drops the cache, so the next question reads the system again.
-    static void Invalidate();
 };
 
 // A widget font keeps the name the program gave it ("Arial") while Qt draws
