@@ -1,0 +1,83 @@
+#include "Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+QString ResolveFileCase(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() || path.isEmpty())
+        return path;
+    const QString name = info.fileName();
+    QDir folder = info.dir();
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                 QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return ExtractFilePath(path) + entry;
+    }
+    return path;
+}
+
+bool FileExists(const QString& path)
+{
+    const QFileInfo info(ResolveFileCase(path));
+    return info.exists() && !info.isDir();
+}
+
+bool DirectoryExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool CreateDir(const QString& path)
+{
+    return !path.isEmpty() && QDir().mkdir(path);
+}
+
+bool CopyFile(const QString& from, const QString& to, bool failIfExists)
+{
+    const QString source = ResolveFileCase(from);
+    const QString target = ResolveFileCase(to);
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isFile())
+        return false;
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists()) {
+        if (failIfExists || targetInfo.isDir())
+            return false;
+        if (targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath())
+            return false;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // Written to a temporary file and renamed over the target, so a failed
+    // copy leaves the old file whole.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n)
+            return false;
+    }
+    return out.commit();
+}
+
+QString ExtractFilePath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// File names inside a folder are matched without regard to case, since skins
+// come from systems whose file names ignore it. The folder part of a path is
+// taken as spelt.
+
+// The path of the existing entry whose name matches the last component of
+// `path` without regard to case: `path` itself when it exists as spelt or when
+// nothing matches.
+QString ResolveFileCase(const QString& path);
+
+// A file (not a folder) exists under that name, matched as above.
+bool FileExists(const QString& path);
+// A folder exists at the path as spelt.
+bool DirectoryExists(const QString& path);
+// Creates one folder level; false when it cannot be made.
+bool CreateDir(const QString& path);
+// Copies `from` to `to`, replacing `to` unless failIfExists; false on failure
+// and when both name the same file. The copy is written whole or not at all.
+bool CopyFile(const QString& from, const QString& to, bool failIfExists);
+// The path up to and including its last "/" (empty when there is none).
+QString ExtractFilePath(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Starts playing a WAV file and returns at once. A file that cannot be
+// played and a machine without audio are silent; nothing waits or fails.
+void PlaySoundAsync(const QString& fileName);
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+namespace platform {
+
+// The program's icon in the notification area. With minimise-to-tray on,
+// minimising the main form (by the program or by the window manager) hides
+// it and leaves the icon; where the desktop offers no tray, the form is
+// iconified normally instead, so it can always be brought back. A tray that
+// appears later is used from then on.
+class TCoolTrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TCoolTrayIcon(QWidget* mainForm);
+    ~TCoolTrayIcon() override;
+
+    void SetIcon(const QIcon& icon);
+    // Opened at the pointer by the right button on the icon.
+    void SetPopupMenu(QMenu* menu);
+    void SetMinimizeToTray(bool on);
+    void SetIconVisible(bool visible);
+    bool TrayAvailable() const;
+
+    // Minimises the application (see above).
+    void MinimizeApplication();
+    // Shows the main form again: restored to normal and made visible.
+    void ShowMainForm();
+    // Brings the program's main form to the front and activates it.
+    void BringToFront();
+
+    // A double click on the icon.
+    std::function<void()> OnDblClick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_mainForm;
+    QSystemTrayIcon* m_icon;
+    QMenu* m_menu = nullptr;
+    bool m_minimizeToTray = false;
+};
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+class QMouseEvent;
+class QWidget;
+
+namespace platform {
+
+// Puts the top-level window into the topmost band or takes it out, without
+// unmapping, moving, resizing or activating it.
+void SetWindowTopmost(QWidget* window, bool topmost);
+
+// From now on no top-level window of the program has a taskbar (or pager)
+// button: the windows that exist and every one shown later. Never undone.
+void HideTaskbarButtons();
+
+// Moves the window with the pointer after the left press `press` on it, until
+// the button is released: the window manager's own move where there is one,
+// else the window follows the pointer itself.
+void StartWindowMove(QWidget* window, const QMouseEvent* press);
+
+} // namespace platform
