@@ -1,6 +1,7 @@
 #include "TrayIcon.h"
 
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace platform {
 
