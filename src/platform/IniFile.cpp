@@ -136,7 +136,7 @@ public:
         if (!info.isFile())
             return false;
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > kMaxFileSize)
             return false;
         QByteArray bytes = file.readAll();
         if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
@@ -346,9 +346,12 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const KeyPlace place = findKey(profile, sectionName, keyName);
     QByteArray contents;
     if (place.keyFound) {
-        // The key's line keeps its spelling and layout up to the value.
+        // The key's line keeps its spelling and layout up to the value; the
+        // blanks after "=" are kept only for a value without blanks of its
+        // own in front, so that writing a value twice gives the same file.
         qsizetype from = place.keyEntry.afterEquals;
-        while (from < place.keyLine.end && isBlank(static_cast<unsigned char>(profile.bytes()[from])))
+        const bool valueHasBlanks = !value.isEmpty() && isBlank(value.front().unicode());
+        while (!valueHasBlanks && from < place.keyLine.end && isBlank(static_cast<unsigned char>(profile.bytes()[from])))
             ++from;
         contents = spliced(profile, from, place.keyLine.end, value);
     } else {

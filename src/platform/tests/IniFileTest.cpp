@@ -227,6 +227,7 @@ TEST_F(IniFileTest, WriteStringChangesOnlyItsOwnKey)
          "; skin by Ann\n[s]\na=1\nk=new\n; note\nb=2\n"},
         {"keeps the key's spelling and layout", "[S]\n  Key = old  \n", "s", "key", "new", "[S]\n  Key = new\n"},
         {"replaces an empty value", "[s]\nk=\nj=2\n", "s", "k", "1", "[s]\nk=1\nj=2\n"},
+        {"a value's own blanks replace the line's", "[s]\nk =  old\n", "s", "k", " v ", "[s]\nk = v \n", "v"},
         {"first key of the first section", "[s]\nk=1\nk=2\n[s]\nk=3\n", "s", "k", "9", "[s]\nk=9\nk=2\n[s]\nk=3\n"},
         {"new key after the section's last key", "[s]\na=1\n\n; about t\n[t]\nb=2\n", "s", "k", "v",
          "[s]\na=1\nk=v\n\n; about t\n[t]\nb=2\n"},
@@ -263,6 +264,8 @@ TEST_F(IniFileTest, WriteStringChangesOnlyItsOwnKey)
         ini.WriteString(section, key, value);
         const QByteArray after = fileBytes(path());
         EXPECT_EQ(after, c.after) << c.what << ": " << shown(after);
+        ini.WriteString(section, key, value);
+        EXPECT_EQ(fileBytes(path()), after) << c.what << ", written again";
         EXPECT_EQ(ini.ReadString(section, key, kDefault), c.readBack ? QString::fromUtf8(c.readBack) : value)
             << c.what;
     }
