@@ -1,1 +1,443 @@
 #include "Bitmap.h"
+
+#include "Files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Limits on what a header may claim, checked before anything is allocated:
+// far beyond any window shape, and 64 MiB as 32-bit pixels.
+constexpr qint64 MaxSide = 16384;
+constexpr qint64 MaxPixels = 16384 * 1024;
+
+// Enough for the longest header, its colour masks and a 256-entry palette.
+constexpr qint64 HeadBytes = 14 + 124 + 16 + 256 * 4;
+
+constexpr quint32 BI_RGB = 0;
+constexpr quint32 BI_RLE8 = 1;
+constexpr quint32 BI_RLE4 = 2;
+constexpr quint32 BI_BITFIELDS = 3;
+
+[[noreturn]] void invalid(const QString& path, const QString& reason)
+{
+    throw EInvalidGraphic(QStringLiteral("Bitmap image \"%1\" is not valid: %2").arg(path, reason));
+}
+
+quint32 u16(const QByteArray& b, qint64 at)
+{
+    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8;
+}
+
+quint32 u32(const QByteArray& b, qint64 at)
+{
+    return u16(b, at) | u16(b, at + 2) << 16;
+}
+
+// What the headers of a BMP file say about its pixels.
+struct BmpLayout {
+    qint64 width = 0;
+    qint64 height = 0; // rows, whatever the order
+    bool topDown = false;
+    int bitCount = 0;
+    quint32 compression = BI_RGB;
+    qint64 dataStart = 0; // where the pixel data begins
+};
+
+// Checks the file and info headers; `head` is the start of the file.
+BmpLayout readLayout(const QByteArray& head, qint64 fileSize, const QString& path)
+{
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
+        invalid(path, QStringLiteral("it is not a BMP file"));
+    if (head.size() < 18)
+        invalid(path, QStringLiteral("the file ends inside its header"));
+    const qint64 infoSize = u32(head, 14);
+    if (infoSize != 12 && infoSize != 40 && infoSize != 64 && infoSize != 108 && infoSize != 124)
+        invalid(path, QStringLiteral("its header has an unknown size (%1 bytes)").arg(infoSize));
+    if (head.size() < 14 + infoSize)
+        invalid(path, QStringLiteral("the file ends inside its header"));
+
+    BmpLayout l;
+    qint64 planes;
+    qint64 colorsUsed = 0;
+    if (infoSize == 12) {
+        l.width = qint16(u16(head, 18));
+        l.height = qint16(u16(head, 20));
+        planes = u16(head, 22);
+        l.bitCount = int(u16(head, 24));
+    } else {
+        l.width = qint32(u32(head, 18));
+        l.height = qint32(u32(head, 22));
+        planes = u16(head, 26);
+        l.bitCount = int(u16(head, 28));
+        l.compression = u32(head, 30);
+        colorsUsed = u32(head, 46);
+    }
+    if (l.height < 0) {
+        l.topDown = true;
+        l.height = -l.height;
+    }
+
+    if (planes != 1)
+        invalid(path, QStringLiteral("its header gives %1 colour planes instead of 1").arg(planes));
+    const int bits = l.bitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        invalid(path, QStringLiteral("%1 bits per pixel is not a BMP colour depth").arg(bits));
+    const quint32 c = l.compression;
+    const bool known = c == BI_RGB || (c == BI_RLE8 && bits == 8) || (c == BI_RLE4 && bits == 4)
+        || (c == BI_BITFIELDS && (bits == 16 || bits == 32));
+    if (!known)
+        invalid(path, QStringLiteral("compression method %1 with %2 bits per pixel is not supported").arg(c).arg(bits));
+    if (l.topDown && (c == BI_RLE8 || c == BI_RLE4))
+        invalid(path, QStringLiteral("a compressed bitmap cannot be stored top-down"));
+    if (l.width < 0)
+        invalid(path, QStringLiteral("its header gives a negative width"));
+    if (l.width > MaxSide || l.height > MaxSide || l.width * l.height > MaxPixels)
+        invalid(path, QStringLiteral("its size of %1 x %2 pixels is too large "
+                                     "(at most %3 pixels a side and %4 pixels in all)")
+                          .arg(l.width).arg(l.height).arg(MaxSide).arg(MaxPixels));
+
+    // The pixels follow the headers, the colour masks and the palette, or
+    // begin where the file header says when that is further on.
+    qint64 tables = 0;
+    if (c == BI_BITFIELDS && infoSize < 108)
+        tables = 12;
+    if (bits <= 8) {
+        const qint64 colors = colorsUsed ? colorsUsed : (qint64(1) << bits);
+        if (colors > 256)
+            invalid(path, QStringLiteral("its palette of %1 colours is too large").arg(colors));
+        tables = colors * (infoSize == 12 ? 3 : 4);
+    }
+    l.dataStart = std::max<qint64>(u32(head, 10), 14 + infoSize + tables);
+    if (l.dataStart > fileSize)
+        invalid(path, QStringLiteral("the file is truncated: it ends before its pixel data begins"));
+    return l;
+}
+
+// Walks a run-length encoded pixel stream without decoding it; true when it
+// covers every row (an end-of-bitmap mark, or the last row done).
+bool rleComplete(const QByteArray& data, qint64 at, const BmpLayout& l)
+{
+    const qint64 end = data.size();
+    qint64 x = 0;
+    qint64 y = 0;
+    while (y < l.height) {
+        if (end - at < 2)
+            return y == l.height - 1 && x >= l.width;
+        const int count = uchar(data[at]);
+        const int code = uchar(data[at + 1]);
+        at += 2;
+        if (count > 0) {
+            x += count;
+            continue;
+        }
+        switch (code) {
+        case 0: // end of line
+            x = 0;
+            ++y;
+            break;
+        case 1: // end of bitmap
+            return true;
+        case 2: // move right and down
+            if (end - at < 2)
+                return false;
+            x += uchar(data[at]);
+            y += uchar(data[at + 1]);
+            at += 2;
+            break;
+        default: { // `code` literal pixels, padded to a 16-bit boundary
+            const qint64 bytes = l.compression == BI_RLE8 ? code : (code + 1) / 2;
+            const qint64 padded = (bytes + 1) & ~qint64(1);
+            if (end - at < bytes)
+                return false;
+            at += std::min(padded, end - at);
+            x += code;
+        }
+        }
+    }
+    return true;
+}
+
+// Reads the file's bytes that the picture needs, checked against its headers.
+QByteArray readChecked(QFile& file, const QString& path, BmpLayout& layout)
+{
+    const qint64 fileSize = file.size();
+    QByteArray bytes = file.read(std::min(fileSize, HeadBytes));
+    layout = readLayout(bytes, fileSize, path);
+    if (layout.width == 0 || layout.height == 0)
+        return bytes;
+
+    qint64 needed;
+    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
+        // A sound stream is at most two bytes a pixel and an end of line a row.
+        const qint64 longest = 2 * layout.width * layout.height + 2 * layout.height + 2;
+        needed = std::min(fileSize, layout.dataStart + longest);
+    } else {
+        const qint64 rowBytes = (layout.width * layout.bitCount + 31) / 32 * 4;
+        needed = layout.dataStart + rowBytes * layout.height;
+        if (fileSize < needed)
+            invalid(path, QStringLiteral("the file is truncated: its pixels need %1 bytes, it holds %2")
+                              .arg(needed).arg(fileSize));
+    }
+    if (needed > bytes.size())
+        bytes.append(file.read(needed - bytes.size()));
+    if (bytes.size() < needed)
+        invalid(path, QStringLiteral("the file could not be read to its end"));
+
+    if ((layout.compression == BI_RLE8 || layout.compression == BI_RLE4)
+        && !rleComplete(bytes, layout.dataStart, layout)) {
+        if (needed < fileSize)
+            invalid(path, QStringLiteral("its compressed pixel data is damaged"));
+        invalid(path, QStringLiteral("the file is truncated: its compressed pixel data ends early"));
+    }
+    return bytes;
+}
+
+// The 54 bytes of a BMP that holds no pixels.
+QByteArray emptyBmp(int width, int height)
+{
+    QByteArray b(54, '\0');
+    auto put32 = [&b](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, 54);        // file size
+    put32(10, 54);       // pixel data offset
+    put32(14, 40);       // info header size
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    b[26] = 1;           // planes
+    b[28] = 24;          // bits per pixel
+    return b;
+}
+
+// Blue, green, red from 32-bit pixels, four pixels a step.
+QImage toBgr888(const QImage& source)
+{
+    const int w = source.width();
+    const int h = source.height();
+    QImage out(w, h, QImage::Format_BGR888);
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < h; ++y) {
+        const quint32* s = reinterpret_cast<const quint32*>(source.constScanLine(y));
+        uchar* d = out.scanLine(y);
+        int x = 0;
+        for (; x + 4 <= w; x += 4, s += 4, d += 12) {
+            const quint32 words[3] = {
+                (s[0] & 0xFFFFFF) | (s[1] << 24),
+                ((s[1] >> 8) & 0xFFFF) | (s[2] << 16),
+                ((s[2] >> 16) & 0xFF) | (s[3] << 8),
+            };
+            std::memcpy(d, words, 12);
+        }
+        for (; x < w; ++x, ++s, d += 3) {
+            d[0] = uchar(*s);
+            d[1] = uchar(*s >> 8);
+            d[2] = uchar(*s >> 16);
+        }
+    }
+    return out;
+}
+
+QImage convert(const QImage& image, TPixelFormat format)
+{
+    if (format == TPixelFormat::pf24bit) {
+        if (image.format() == QImage::Format_BGR888)
+            return image;
+        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+            return toBgr888(image);
+        return image.convertToFormat(QImage::Format_BGR888);
+    }
+    if (image.format() == QImage::Format_BGR888)
+        return image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+TPixelFormat formatOf(const QImage& image)
+{
+    return image.format() == QImage::Format_BGR888 ? TPixelFormat::pf24bit : TPixelFormat::pfDevice;
+}
+
+} // namespace
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const
+{
+    return m_width;
+}
+
+int TBitmap::Height() const
+{
+    return m_height;
+}
+
+bool TBitmap::Empty() const
+{
+    return m_width == 0 || m_height == 0;
+}
+
+void TBitmap::SetWidth(int width)
+{
+    width = std::max(width, 0);
+    if (width == m_width)
+        return;
+    Replace(resized(width, m_height), width, m_height, m_format);
+}
+
+void TBitmap::SetHeight(int height)
+{
+    height = std::max(height, 0);
+    if (height == m_height)
+        return;
+    Replace(resized(m_width, height), m_width, height, m_format);
+}
+
+// The picture at a new size: the old pixels at the top left, white beyond.
+QImage TBitmap::resized(int width, int height) const
+{
+    if (width == 0 || height == 0)
+        return QImage();
+    QImage old = m_image;
+    if (!old.isNull() && old.depth() < 24)
+        old = old.convertToFormat(QImage::Format_RGB32);
+    QImage::Format format = old.isNull() ? (m_format == TPixelFormat::pf24bit ? QImage::Format_BGR888
+                                                                               : QImage::Format_RGB32)
+                                         : old.format();
+    QImage image(width, height, format);
+    if (image.isNull())
+        throw EInvalidGraphic(QStringLiteral("A bitmap of %1 x %2 pixels cannot be made").arg(width).arg(height));
+    image.fill(Qt::white);
+    if (!old.isNull()) {
+        const int rows = std::min(height, old.height());
+        const qsizetype bytes = qsizetype(std::min(width, old.width())) * old.depth() / 8;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(image.scanLine(y), old.constScanLine(y), size_t(bytes));
+    }
+    return image;
+}
+
+TPixelFormat TBitmap::PixelFormat() const
+{
+    return m_format;
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format)
+{
+    if (format == m_format)
+        return;
+    Replace(m_image.isNull() ? QImage() : convert(m_image, format), m_width, m_height, format);
+}
+
+uchar* TBitmap::ScanLine(int row)
+{
+    if (row < 0 || row >= m_height || m_image.isNull())
+        throw Exception(QStringLiteral("Scan line index out of range"));
+    return m_image.scanLine(row);
+}
+
+const uchar* TBitmap::ScanLine(int row) const
+{
+    if (row < 0 || row >= m_height || m_image.isNull())
+        throw Exception(QStringLiteral("Scan line index out of range"));
+    return m_image.constScanLine(row);
+}
+
+void TBitmap::Assign(const TBitmap* source)
+{
+    if (!source) {
+        Replace(QImage(), 0, 0, TPixelFormat::pfDevice);
+        return;
+    }
+    Replace(source->m_image, source->m_width, source->m_height, source->m_format);
+}
+
+void TBitmap::LoadFromFile(const QString& fileName)
+{
+    const QString path = ResolveFileCase(fileName);
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". Is a directory").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+
+    BmpLayout layout;
+    QByteArray bytes = readChecked(file, path, layout);
+    if (layout.width == 0 || layout.height == 0) {
+        Replace(QImage(), int(layout.width), int(layout.height), TPixelFormat::pfDevice);
+        return;
+    }
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    QImage image = reader.read();
+    if (image.isNull())
+        invalid(path, reader.errorString());
+    if (image.width() != layout.width || image.height() != layout.height)
+        invalid(path, QStringLiteral("it decodes to a picture of another size"));
+    Replace(std::move(image), int(layout.width), int(layout.height), TPixelFormat::pfDevice);
+}
+
+void TBitmap::SaveToFile(const QString& fileName) const
+{
+    const QString path = ResolveFileCase(fileName);
+    auto cannot = [&path](const QString& why) {
+        return EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannot(file.errorString());
+    if (Empty()) {
+        const QByteArray bytes = emptyBmp(m_width, m_height);
+        if (file.write(bytes) != bytes.size())
+            throw cannot(file.errorString());
+    } else {
+        QImageWriter writer(&file, "bmp");
+        if (!writer.write(m_image))
+            throw cannot(writer.errorString());
+    }
+    if (!file.commit())
+        throw cannot(file.errorString());
+}
+
+const QImage& TBitmap::Image() const
+{
+    return m_image;
+}
+
+void TBitmap::SetImage(const QImage& image)
+{
+    Replace(image, image.width(), image.height(), formatOf(image));
+}
+
+void TBitmap::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TBitmap::Replace(QImage image, int width, int height, TPixelFormat format)
+{
+    m_image = (width == 0 || height == 0) ? QImage() : std::move(image);
+    m_width = width;
+    m_height = height;
+    m_format = format;
+    Changed();
+}
+
+} // namespace platform

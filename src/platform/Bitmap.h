@@ -82,6 +82,7 @@ protected:
 
 private:
     void Replace(QImage image, int width, int height, TPixelFormat format);
+    QImage resized(int width, int height) const;
 
     QImage m_image;
     int m_width = 0;

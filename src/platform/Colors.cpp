@@ -29,7 +29,9 @@ TColor ColorToRGB(TColor color)
 {
     if (static_cast<uint32_t>(color) & 0x80000000u)
         return fromQColor(systemQColor(static_cast<int>(color & 0xFF)));
-    return color & 0x00FFFFFF;
+    // Any other value is returned as it is: one with another top byte set
+    // then equals no plain RGB colour.
+    return color;
 }
 
 QColor toQColor(TColor color)

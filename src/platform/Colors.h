@@ -29,7 +29,8 @@ constexpr TColor clHighlightText = systemColor(14);
 constexpr TColor clBtnFace = systemColor(15);
 constexpr TColor clBtnText = systemColor(18);
 
-// The plain RGB value of a colour, system colours resolved.
+// The plain RGB value of a colour: system colours resolved, every other value
+// unchanged.
 TColor ColorToRGB(TColor color);
 
 QColor toQColor(TColor color);
