@@ -1,117 +1,24 @@
 #include "FormFace.h"
 
 #include "Frames.h"
+#include "Outlines.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QConicalGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace skinmaker {
 
+using namespace outline;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Geometry of the three outlines. Each takes an inset so the same outline
-// can be drawn again as a printed line or a bevel inside the edge.
-
-QPainterPath circle(QPointF c, qreal r)
-{
-    QPainterPath p;
-    p.addEllipse(c, r, r);
-    return p;
-}
-
-// Gauge: rounded body, badge bulging out of its top-left, hole in the badge.
-constexpr QPointF kBadgeCentre(52, 48);
-constexpr qreal kBadgeRadius = 38;
-constexpr qreal kBadgeHole = 12;
-
-QPainterPath gaugeShape(const SkinSpec& s, qreal inset)
-{
-    QPainterPath body;
-    body.addRoundedRect(QRectF(12, 24, s.size.width() - 24, s.size.height() - 36)
-                            .adjusted(inset, inset, -inset, -inset),
-                        22 - inset, 22 - inset);
-    return body.united(circle(kBadgeCentre, kBadgeRadius - inset))
-        .subtracted(circle(kBadgeCentre, kBadgeHole + inset));
-}
-
-// Ledger: sheet with cut corners, a thumb notch in the top edge, binder holes.
-constexpr qreal kChamfer = 18;
-constexpr QPointF kNotchCentre(400, 6);
-constexpr qreal kNotchRadius = 14;
-constexpr qreal kPunchX = 27;
-constexpr qreal kPunchY[2] = {128, 236};
-constexpr qreal kPunchRadius = 8;
-constexpr qreal kMarginX = 44;
-
-QPainterPath ledgerShape(const SkinSpec& s, qreal inset)
-{
-    const QRectF r = QRectF(6, 6, s.size.width() - 12, s.size.height() - 12)
-                         .adjusted(inset, inset, -inset, -inset);
-    const qreal c = kChamfer - inset * 0.4142;  // keeps the cut parallel when inset
-    QPolygonF poly;
-    poly << QPointF(r.left() + c, r.top()) << QPointF(r.right() - c, r.top())
-         << QPointF(r.right(), r.top() + c) << QPointF(r.right(), r.bottom() - c)
-         << QPointF(r.right() - c, r.bottom()) << QPointF(r.left() + c, r.bottom())
-         << QPointF(r.left(), r.bottom() - c) << QPointF(r.left(), r.top() + c);
-    QPainterPath sheet;
-    sheet.addPolygon(poly);
-    sheet.closeSubpath();
-    QPainterPath cut = circle(kNotchCentre, kNotchRadius + inset);
-    for (qreal y : kPunchY)
-        cut.addPath(circle(QPointF(kPunchX, y), kPunchRadius + inset));
-    return sheet.subtracted(cut);
-}
-
-// Wave: rounded body whose top and bottom edges ripple, bubbles in the band.
-struct Bubble {
-    QPointF c;
-    qreal r;
-};
-constexpr Bubble kBubbles[3] = {{{33, 58}, 9}, {{51, 36}, 6}, {{24, 31}, 4.5}};
-constexpr qreal kWaveLength = 112;
-constexpr qreal kWaveHeight = 5;
-
-qreal waveY(qreal x, qreal base, qreal phase)
-{
-    return base + kWaveHeight * std::sin(2 * kPi * (x - 8) / kWaveLength + phase);
-}
-
-QPainterPath waveShape(const SkinSpec& s, qreal inset)
-{
-    const qreal w = s.size.width(), h = s.size.height();
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(8, 8, w - 16, h - 16).adjusted(inset, inset, -inset, -inset),
-                           30 - inset, 30 - inset);
-    QPolygonF band;
-    for (qreal x = 0; x <= w; x += 2)
-        band << QPointF(x, waveY(x, 20 + inset, 0));
-    for (qreal x = w; x >= 0; x -= 2)
-        band << QPointF(x, waveY(x, h - 20 - inset, kPi));
-    QPainterPath wave;
-    wave.addPolygon(band);
-    wave.closeSubpath();
-    QPainterPath bubbles;
-    for (const Bubble& b : kBubbles)
-        bubbles.addPath(circle(b.c, b.r + inset));
-    return rounded.intersected(wave).subtracted(bubbles);
-}
-
-QPainterPath shapeAt(const SkinSpec& s, qreal inset)
-{
-    switch (s.outline) {
-    case Outline::Gauge: return gaugeShape(s, inset);
-    case Outline::Ledger: return ledgerShape(s, inset);
-    case Outline::Wave: return waveShape(s, inset);
-    }
-    return {};
-}
 
 // Deterministic noise for textures (a plain linear congruential generator).
 class Noise {
@@ -150,7 +57,7 @@ void bevelOutline(QPainter& p, const SkinSpec& s, const QPainterPath& shape)
     g.setColorAt(1, withAlpha(s.palette.shadow, 160));
     p.save();
     p.setClipPath(shape);
-    p.strokePath(shapeAt(s, 1.5), QPen(QBrush(g), 1.5));
+    p.strokePath(outline::of(s, 1.5), QPen(QBrush(g), 1.5));
     p.restore();
 }
 
@@ -275,7 +182,7 @@ void paintLedger(QPainter& p, QImage& face, const SkinSpec& s, const FontFiles& 
 
     // A printed border inside the cut edge, and the red margin rules.
     p.setClipPath(shape);
-    p.strokePath(shapeAt(s, 5.5), QPen(withAlpha(c.edge, 150), 1));
+    p.strokePath(outline::of(s, 5.5), QPen(withAlpha(c.edge, 150), 1));
     p.fillRect(QRectF(kMarginX, 12, 1, s.size.height() - 24), withAlpha(c.accent, 150));
     p.fillRect(QRectF(kMarginX + 3, 12, 1, s.size.height() - 24), withAlpha(c.accent, 150));
     // Binder holes: the punched paper is pressed down around each one.
@@ -368,14 +275,9 @@ void paintWave(QPainter& p, const SkinSpec& s, const FontFiles& fonts, const QPa
 
 } // namespace
 
-QPainterPath formShape(const SkinSpec& skin)
-{
-    return shapeAt(skin, 0);
-}
-
 QImage drawFormFace(const SkinSpec& s, const FontFiles& fonts)
 {
-    const QPainterPath shape = formShape(s);
+    const QPainterPath shape = outline::of(s);
     QImage face = blankFace(s.size, s.palette.bodyBottom);
     QPainter p(&face);
     p.setRenderHint(QPainter::Antialiasing);

@@ -60,7 +60,7 @@ SkinSpec vellum()
     s.sound = SoundStyle::Tap;
     s.palette = Palette{
         .bodyTop = QColor(253, 250, 240), .bodyBottom = QColor(238, 229, 207),
-        .band = QColor(168, 40, 44, 0),
+        .band = QColor(0, 0, 0, 0),  // the sheet's band is not tinted
         .edge = QColor(122, 100, 74), .holeEdge = QColor(150, 127, 98),
         .light = QColor(255, 255, 251), .shadow = QColor(176, 158, 128),
         .accent = QColor(166, 38, 42),

@@ -2,7 +2,8 @@
 them the same way every time.
 
     check_skins.py --skins build/bin/Skins --icons build/icons \
-                   --maker build/tools/skinmaker/glyphora-skinmaker [--font-dir DIR]...
+                   --maker build/tools/skinmaker/glyphora-skinmaker [--font-dir DIR]... \
+                   --expect Roviz Vellum Lagoon
 
 Every skin must be complete (all files, every coord.ini key), its bitmaps
 24-bit BMP files as the program reads them, every mask magenta outside a
@@ -122,7 +123,8 @@ class BundledSkins(unittest.TestCase):
             ini.read_file(f)
         return ini
 
-    def test_three_skins_including_the_default(self):
+    def test_the_expected_skins_including_the_default(self):
+        self.assertEqual(sorted(ARGS.expect), self.names)
         self.assertIn("Roviz", self.names)
         self.assertGreaterEqual(len(self.names), 3)
 
@@ -299,6 +301,7 @@ def main():
     parser.add_argument("--icons", required=True)
     parser.add_argument("--maker", required=True)
     parser.add_argument("--font-dir", action="append", default=[])
+    parser.add_argument("--expect", nargs="+", required=True, help="the skin names the build lists")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
