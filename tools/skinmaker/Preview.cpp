@@ -177,7 +177,13 @@ void renderPreview(const QString& folder, const QString& pngPath)
             faces[b][f] = loadFace(folder, kFacePrefixes[f] + kButtons[b] + ".bmp", f == 0 || f == 2);
 
     // Canvas: the window with a margin, then one strip row per button.
-    const int margin = 28, zoom = 2, cell = 96, label = 124, rowGap = 14;
+    // Small faces are shown doubled; each cell is wide enough for the widest face.
+    int widest = 0;
+    for (const auto& row : faces)
+        for (const QImage& face : row)
+            widest = std::max(widest, face.width());
+    const int margin = 28, zoom = widest <= 64 ? 2 : 1, label = 124, rowGap = 14;
+    const int cell = std::max(96, widest * zoom + 24);
     int stripHeight = 0;
     for (const auto& row : faces)
         stripHeight += row[0].height() * zoom + 18 + rowGap;

@@ -160,21 +160,23 @@ class BundledSkins(unittest.TestCase):
     def test_masks_are_shaped_and_cut_with_a_solid_edge(self):
         for name, folder in self.skins():
             with self.subTest(skin=name):
-                for name in ["MainForm", *BUTTONS]:
-                    rows = read_bmp(os.path.join(folder, f"mask_{name}.bmp"))
+                for part in ["MainForm", *BUTTONS]:
+                    rows = read_bmp(os.path.join(folder, f"mask_{part}.bmp"))
                     outside = exterior(rows)
                     shown = visible(rows)
                     xs = [x for x, _ in shown]
                     ys = [y for _, y in shown]
                     box = (max(xs) - min(xs) + 1) * (max(ys) - min(ys) + 1)
-                    self.assertTrue(outside, f"{name}: nothing cut away")
-                    self.assertLess(len(shown), box, f"{name}: the outline is a rectangle")
+                    self.assertTrue(outside, f"{part}: nothing cut away")
+                    self.assertLess(len(shown), box, f"{part}: the outline is a rectangle")
                     # The edge is one solid colour: nothing is blended towards magenta.
-                    self.assertEqual(1, len(edge_colours(rows, outside)), name)
-                    if name == "MainForm":
-                        holes = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
-                                 if c == MAGENTA} - outside
+                    self.assertEqual(1, len(edge_colours(rows, outside)), part)
+                    holes = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
+                             if c == MAGENTA} - outside
+                    if part == "MainForm":
                         self.assertTrue(holes, "the window's face has no hole")
+                    if holes:
+                        self.assertEqual(1, len(edge_colours(rows, holes)), f"{part}: edge of its holes")
 
     def test_button_faces_match_their_mask(self):
         for name, folder in self.skins():
