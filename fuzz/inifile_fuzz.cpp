@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written = false;
     }
     if (written != storable(section, key, value))
-        fail(written ? "took a name or value it cannot give back" : "refused a name and value it can hold", section, key);
+        fail(written ? "took a name or value it cannot give back" : "refused a name and value it can hold", section,
+             key);
     if (!written) {
         if (fileBytes(path) != contents)
             fail("a refused write changed the file", section, key);

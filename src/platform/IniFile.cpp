@@ -61,20 +61,25 @@ QString trimmed(const QString& text)
     return text.sliced(begin, end - begin);
 }
 
+// A byte order mark inside the file is text like any other, so the decoder
+// keeps it.
+QStringDecoder utf8Decoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+}
+
 bool isValidUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder = utf8Decoder();
     const QString ignored = decoder.decode(bytes);
     return !decoder.hasError();
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding)
 {
-    if (encoding == Encoding::Utf8) {
-        // A byte order mark inside the file is text like any other.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return decoder.decode(bytes);
-    }
+    if (encoding == Encoding::Utf8)
+        return utf8Decoder().decode(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char byte : bytes) {
@@ -303,6 +308,40 @@ QByteArray spliced(const ProfileBytes& profile, qsizetype from, qsizetype to, co
     return bytes.first(start) + whole.toUtf8();
 }
 
+// The file's bytes with the key set to the value: its line changed, or a
+// new line after the section's last one, or a new section at the end.
+QByteArray withValue(const ProfileBytes& profile, const QString& section, const QString& key, const QString& value)
+{
+    const KeyPlace place = findKey(profile, section, key);
+    if (place.keyFound) {
+        // The key's line keeps its spelling and layout up to the value; the
+        // blanks after "=" are kept only for a value without blanks of its
+        // own in front, so that writing a value twice gives the same file.
+        const QByteArray& bytes = profile.bytes();
+        const bool valueHasBlanks = !value.isEmpty() && isBlank(value.front().unicode());
+        qsizetype from = place.keyEntry.afterEquals;
+        while (!valueHasBlanks && from < place.keyLine.end && isBlank(static_cast<unsigned char>(bytes[from])))
+            ++from;
+        return spliced(profile, from, place.keyLine.end, value);
+    }
+    const QString eol = QString::fromLatin1(profile.LineEnd());
+    const Line& after = place.lastContentLine;
+    QString lines;
+    qsizetype at = profile.bytes().size();
+    if (place.sectionFound) {
+        at = after.next;
+        if (after.next == after.end)
+            lines += eol;
+    } else {
+        const QByteArrayView body = profile.body();
+        if (!body.isEmpty() && body.back() != '\n' && body.back() != '\r')
+            lines += eol;
+        lines += u'[' + section + u']' + eol;
+    }
+    lines += key + u'=' + value + eol;
+    return spliced(profile, at, at, lines);
+}
+
 } // namespace
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
@@ -331,7 +370,9 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const QString sectionName = trimmed(section);
     const QString keyName = trimmed(key);
     const QString fileName = ResolveFileCase(m_fileName);
-    const auto fail = [this]() { throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName)); };
+    const auto fail = [this]() {
+        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
+    };
 
     // A file that exists but cannot be read is not replaced: its contents
     // would be lost. Nor is one that no one may write to.
@@ -342,35 +383,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (info.exists() && !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
         fail();
 
-    const QByteArray eol = profile.LineEnd();
-    const KeyPlace place = findKey(profile, sectionName, keyName);
-    QByteArray contents;
-    if (place.keyFound) {
-        // The key's line keeps its spelling and layout up to the value; the
-        // blanks after "=" are kept only for a value without blanks of its
-        // own in front, so that writing a value twice gives the same file.
-        qsizetype from = place.keyEntry.afterEquals;
-        const bool valueHasBlanks = !value.isEmpty() && isBlank(value.front().unicode());
-        while (!valueHasBlanks && from < place.keyLine.end && isBlank(static_cast<unsigned char>(profile.bytes()[from])))
-            ++from;
-        contents = spliced(profile, from, place.keyLine.end, value);
-    } else {
-        const Line& after = place.lastContentLine;
-        QString lines;
-        qsizetype at = profile.bytes().size();
-        if (place.sectionFound) {
-            at = after.next;
-            if (after.next == after.end)
-                lines += QString::fromLatin1(eol);
-        } else {
-            const QByteArrayView body = profile.body();
-            if (!body.isEmpty() && body.back() != '\n' && body.back() != '\r')
-                lines += QString::fromLatin1(eol);
-            lines += u'[' + sectionName + u']' + QString::fromLatin1(eol);
-        }
-        lines += keyName + u'=' + value + QString::fromLatin1(eol);
-        contents = spliced(profile, at, at, lines);
-    }
+    const QByteArray contents = withValue(profile, sectionName, keyName, value);
 
     // Unbuffered, so that a short write (a full disk) shows in write()'s
     // count: a buffered QSaveFile commits a cut-off file without an error.

@@ -1,1 +1,42 @@
 #pragma once
+
+#include <platform/Bitmap.h>
+#include <platform/Colors.h>
+#include <platform/Region.h>
+
+// A bitmap that keeps the region of all its pixels not of its invisible
+// colour. Every change of the picture rebuilds the region before OnChange is
+// called; getRegion hands out a copy for the caller to keep or give away.
+class TRirudovSkin : public platform::TBitmap {
+public:
+    TRirudovSkin();
+    ~TRirudovSkin() override;
+
+    // From another skin: its picture, region and invisible colour, the
+    // region copied as it is. From any other bitmap: its picture, and the
+    // region rebuilt with this skin's invisible colour.
+    void Assign(const platform::TBitmap* source) override;
+
+    // A new region equal to the kept one; the caller owns it.
+    platform::HRGN getRegion();
+
+    // Pixels of this colour lie outside the region. Changing it alone does
+    // not rebuild the region; assigning the mask again does.
+    platform::TColor InvisibleColor = platform::clFuchsia;
+
+protected:
+    void Changed() override;
+
+    // The region of the current picture, owned by the skin.
+    platform::HRGN Region = platform::NoRegion;
+    // Scratch while a region is built or assigned; after an empty picture,
+    // the empty region made for it.
+    platform::HRGN WorkRegion = platform::NoRegion;
+    // False for the one change after Assign from another skin, which has
+    // brought its region along.
+    bool Recalculate = true;
+
+private:
+    void calculateRegion();
+    void releaseWorkRegion();
+};

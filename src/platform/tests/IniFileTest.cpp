@@ -120,7 +120,8 @@ TEST_F(IniFileTest, ReadStringFollowsTheProfileRules)
         {"Windows-1252 names", "[Gr\xF6\xDF\x65]\nk=1\n", "GR\xC3\x96\xC3\x9F" "E", "k", "1"},
         {"Windows-1252 undefined codes", "[s]\nk=\x81\x8D\n", "s", "k", QStringLiteral(u"\u0081\u008D")},
         {"byte order mark before Windows-1252", "\xEF\xBB\xBF[s]\nk=\xE9\n", "s", "k", QStringLiteral(u"é")},
-        {"NUL bytes are text", QByteArray("[s]\nk=a\0b\n", 10), "s", "k", QString(QStringLiteral("a") + QChar(0) + "b")},
+        {"NUL bytes are text", QByteArray("[s]\nk=a\0b\n", 10), "s", "k",
+         QString(QStringLiteral("a") + QChar(0) + "b")},
     };
     for (const ReadCase& c : cases) {
         const TIniFile ini(withFile(c.file));
@@ -245,7 +246,8 @@ TEST_F(IniFileTest, WriteStringChangesOnlyItsOwnKey)
         {"empty file", "", "s", "k", "v", "[s]\nk=v\n"},
         {"value as given", "", "s", "k", " \"quoted\" ", "[s]\nk= \"quoted\" \n", "quoted"},
         {"byte order mark kept", "\xEF\xBB\xBF[s]\nk=1\n", "s", "k", "2", "\xEF\xBB\xBF[s]\nk=2\n"},
-        {"UTF-8 stays UTF-8", "[s]\nname=Jos\xC3\xA9\n", "s", "k", "\xE2\x82\xAC", "[s]\nname=Jos\xC3\xA9\nk=\xE2\x82\xAC\n"},
+        {"UTF-8 stays UTF-8", "[s]\nname=Jos\xC3\xA9\n", "s", "k", "\xE2\x82\xAC",
+         "[s]\nname=Jos\xC3\xA9\nk=\xE2\x82\xAC\n"},
         {"Windows-1252 stays Windows-1252", "[s]\nname=Jos\xE9\nk=1\n", "s", "k", "\xE2\x82\xAC\xC3\xA9",
          "[s]\nname=Jos\xE9\nk=\x80\xE9\n"},
         {"Windows-1252 that cannot hold the text becomes UTF-8", "[s]\nname=Jos\xE9\n", "s", "k", "\xCE\xA9",
