@@ -168,7 +168,15 @@ bool rleComplete(const QByteArray& data, qint64 at, const BmpLayout& l)
     return true;
 }
 
-// Reads the file's bytes that the picture needs, checked against its headers.
+bool compressed(const BmpLayout& layout)
+{
+    return layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
+}
+
+// Checks the file against its headers. Returns the bytes the picture needs
+// when it is run-length encoded (its stream is walked to check it), else
+// only the headers: an uncompressed picture's size alone shows that the file
+// holds all its pixels, and it is decoded from the file itself.
 QByteArray readChecked(QFile& file, const QString& path, BmpLayout& layout)
 {
     const qint64 fileSize = file.size();
@@ -177,25 +185,23 @@ QByteArray readChecked(QFile& file, const QString& path, BmpLayout& layout)
     if (layout.width == 0 || layout.height == 0)
         return bytes;
 
-    qint64 needed;
-    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
-        // A sound stream is at most two bytes a pixel and an end of line a row.
-        const qint64 longest = 2 * layout.width * layout.height + 2 * layout.height + 2;
-        needed = std::min(fileSize, layout.dataStart + longest);
-    } else {
+    if (!compressed(layout)) {
         const qint64 rowBytes = (layout.width * layout.bitCount + 31) / 32 * 4;
-        needed = layout.dataStart + rowBytes * layout.height;
+        const qint64 needed = layout.dataStart + rowBytes * layout.height;
         if (fileSize < needed)
             invalid(path, QStringLiteral("the file is truncated: its pixels need %1 bytes, it holds %2")
                               .arg(needed).arg(fileSize));
+        return bytes;
     }
+
+    // A sound stream is at most two bytes a pixel and an end of line a row.
+    const qint64 longest = 2 * layout.width * layout.height + 2 * layout.height + 2;
+    const qint64 needed = std::min(fileSize, layout.dataStart + longest);
     if (needed > bytes.size())
         bytes.append(file.read(needed - bytes.size()));
     if (bytes.size() < needed)
         invalid(path, QStringLiteral("the file could not be read to its end"));
-
-    if ((layout.compression == BI_RLE8 || layout.compression == BI_RLE4)
-        && !rleComplete(bytes, layout.dataStart, layout)) {
+    if (!rleComplete(bytes, layout.dataStart, layout)) {
         if (needed < fileSize)
             invalid(path, QStringLiteral("its compressed pixel data is damaged"));
         invalid(path, QStringLiteral("the file is truncated: its compressed pixel data ends early"));
@@ -223,42 +229,18 @@ QByteArray emptyBmp(int width, int height)
     return b;
 }
 
-// Blue, green, red from 32-bit pixels, four pixels a step.
-QImage toBgr888(const QImage& source)
-{
-    const int w = source.width();
-    const int h = source.height();
-    QImage out(w, h, QImage::Format_BGR888);
-    if (out.isNull())
-        return out;
-    for (int y = 0; y < h; ++y) {
-        const quint32* s = reinterpret_cast<const quint32*>(source.constScanLine(y));
-        uchar* d = out.scanLine(y);
-        int x = 0;
-        for (; x + 4 <= w; x += 4, s += 4, d += 12) {
-            const quint32 words[3] = {
-                (s[0] & 0xFFFFFF) | (s[1] << 24),
-                ((s[1] >> 8) & 0xFFFF) | (s[2] << 16),
-                ((s[2] >> 16) & 0xFF) | (s[3] << 8),
-            };
-            std::memcpy(d, words, 12);
-        }
-        for (; x < w; ++x, ++s, d += 3) {
-            d[0] = uchar(*s);
-            d[1] = uchar(*s >> 8);
-            d[2] = uchar(*s >> 16);
-        }
-    }
-    return out;
-}
-
 QImage convert(const QImage& image, TPixelFormat format)
 {
     if (format == TPixelFormat::pf24bit) {
         if (image.format() == QImage::Format_BGR888)
             return image;
-        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
-            return toBgr888(image);
+        // 32-bit pixels keep their colour bytes whatever their alpha says:
+        // seen as RGB32, Qt's own (vectorised) conversion drops the alpha.
+        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+            const QImage opaque(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                                QImage::Format_RGB32);
+            return opaque.convertToFormat(QImage::Format_BGR888);
+        }
         return image.convertToFormat(QImage::Format_BGR888);
     }
     if (image.format() == QImage::Format_BGR888)
@@ -383,8 +365,14 @@ void TBitmap::LoadFromFile(const QString& fileName)
     }
 
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+    QIODevice* source = &file;
+    if (compressed(layout)) {
+        buffer.open(QIODevice::ReadOnly);
+        source = &buffer;
+    } else if (!file.seek(0)) {
+        invalid(path, QStringLiteral("the file could not be read to its end"));
+    }
+    QImageReader reader(source, "bmp");
     QImage image = reader.read();
     if (image.isNull())
         invalid(path, reader.errorString());
