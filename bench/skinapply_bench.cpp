@@ -134,10 +134,12 @@ void BM_DecodeBitmaps(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ApplySkin)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Wall-clock time: Qt hands parts of large image conversions to its thread
+// pool, which the benchmark thread's CPU time would leave out.
+BENCHMARK(BM_ApplySkin)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median CPU time of each benchmark beside the usual console output.
+// Keeps the median time of each benchmark beside the usual console output.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medians;
@@ -146,7 +148,7 @@ public:
     {
         for (const Run& run : runs)
             if (run.aggregate_name == "median" && !run.error_occurred)
-                medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
