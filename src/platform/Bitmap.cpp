@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -223,7 +227,41 @@ QByteArray emptyBmp(int width, int height)
     return b;
 }
 
-// Blue, green, red from 32-bit pixels, four pixels a step.
+// Blue, green, red from 32-bit pixels (blue, green, red, unused in memory),
+// four pixels a step. Each step's bytes are built in registers: writing them
+// through a buffer on the stack would stall on every read back.
+void rowToBgr888(const uchar* from, uchar* to, int width)
+{
+    const quint32* s = reinterpret_cast<const quint32*>(from);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, s += 4, to += 12) {
+        const quint64 low = (s[0] & 0xFFFFFF) | quint64(s[1] & 0xFFFFFF) << 24 | quint64(s[2]) << 48;
+        const quint32 high = ((s[2] >> 16) & 0xFF) | (s[3] << 8);
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + 8, &high, 4);
+    }
+    for (; x < width; ++x, ++s, to += 3) {
+        to[0] = uchar(*s);
+        to[1] = uchar(*s >> 8);
+        to[2] = uchar(*s >> 16);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same with one byte shuffle per four pixels. Each store writes 16 bytes
+// of which the next step overwrites the last 4, so it stops while 16 still
+// fit in the row.
+__attribute__((target("ssse3"))) void rowToBgr888Ssse3(const uchar* from, uchar* to, int width)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, from += 16, to += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), order));
+    rowToBgr888(from, to, width - x);
+}
+#endif
+
 QImage toBgr888(const QImage& source)
 {
     const int w = source.width();
@@ -231,24 +269,14 @@ QImage toBgr888(const QImage& source)
     QImage out(w, h, QImage::Format_BGR888);
     if (out.isNull())
         return out;
-    for (int y = 0; y < h; ++y) {
-        const quint32* s = reinterpret_cast<const quint32*>(source.constScanLine(y));
-        uchar* d = out.scanLine(y);
-        int x = 0;
-        for (; x + 4 <= w; x += 4, s += 4, d += 12) {
-            const quint32 words[3] = {
-                (s[0] & 0xFFFFFF) | (s[1] << 24),
-                ((s[1] >> 8) & 0xFFFF) | (s[2] << 16),
-                ((s[2] >> 16) & 0xFF) | (s[3] << 8),
-            };
-            std::memcpy(d, words, 12);
-        }
-        for (; x < w; ++x, ++s, d += 3) {
-            d[0] = uchar(*s);
-            d[1] = uchar(*s >> 8);
-            d[2] = uchar(*s >> 16);
-        }
-    }
+    auto convertRow = rowToBgr888;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        convertRow = rowToBgr888Ssse3;
+#endif
+    for (int y = 0; y < h; ++y)
+        convertRow(source.constScanLine(y), out.scanLine(y), w);
     return out;
 }
 

@@ -341,7 +341,7 @@ TEST_F(BitmapTest, TwentyFourBitRowsAreBlueGreenRedPadded)
     std::mt19937 rng(3);
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Indexed8,
                                   QImage::Format_RGB16}) {
-        for (int w = 1; w <= 9; ++w) {
+        for (int w = 1; w <= 21; ++w) {
             QImage source(w, 3, QImage::Format_ARGB32);
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < w; ++x)
