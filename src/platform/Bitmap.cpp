@@ -55,6 +55,7 @@ struct BmpLayout {
     bool topDown = false;
     int bitCount = 0;
     quint32 compression = BI_RGB;
+    qint64 tablesEnd = 0; // end of the headers, colour masks and palette
     qint64 dataStart = 0; // where the pixel data begins
 };
 
@@ -122,7 +123,8 @@ BmpLayout readLayout(const QByteArray& head, qint64 fileSize, const QString& pat
             invalid(path, QStringLiteral("its palette of %1 colours is too large").arg(colors));
         tables = colors * (infoSize == 12 ? 3 : 4);
     }
-    l.dataStart = std::max<qint64>(u32(head, 10), 14 + infoSize + tables);
+    l.tablesEnd = 14 + infoSize + tables;
+    l.dataStart = std::max<qint64>(u32(head, 10), l.tablesEnd);
     if (l.dataStart > fileSize)
         invalid(path, QStringLiteral("the file is truncated: it ends before its pixel data begins"));
     return l;
@@ -172,7 +174,9 @@ bool rleComplete(const QByteArray& data, qint64 at, const BmpLayout& l)
     return true;
 }
 
-// Reads the file's bytes that the picture needs, checked against its headers.
+// Reads what the picture needs, checked against its headers: the headers and
+// tables, then the pixel data moved up to follow them (the file header says
+// so), so that a gap before the pixels is never read.
 QByteArray readChecked(QFile& file, const QString& path, BmpLayout& layout)
 {
     const qint64 fileSize = file.size();
@@ -181,29 +185,33 @@ QByteArray readChecked(QFile& file, const QString& path, BmpLayout& layout)
     if (layout.width == 0 || layout.height == 0)
         return bytes;
 
-    qint64 needed;
-    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
+    const bool rle = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
+    qint64 pixelBytes;
+    if (rle) {
         // A sound stream is at most two bytes a pixel and an end of line a row.
         const qint64 longest = 2 * layout.width * layout.height + 2 * layout.height + 2;
-        needed = std::min(fileSize, layout.dataStart + longest);
+        pixelBytes = std::min(fileSize - layout.dataStart, longest);
     } else {
-        const qint64 rowBytes = (layout.width * layout.bitCount + 31) / 32 * 4;
-        needed = layout.dataStart + rowBytes * layout.height;
-        if (fileSize < needed)
+        pixelBytes = (layout.width * layout.bitCount + 31) / 32 * 4 * layout.height;
+        if (fileSize - layout.dataStart < pixelBytes)
             invalid(path, QStringLiteral("the file is truncated: its pixels need %1 bytes, it holds %2")
-                              .arg(needed).arg(fileSize));
+                              .arg(layout.dataStart + pixelBytes).arg(fileSize));
     }
-    if (needed > bytes.size())
-        bytes.append(file.read(needed - bytes.size()));
-    if (bytes.size() < needed)
+    QByteArray pixels;
+    if (file.seek(layout.dataStart))
+        pixels = file.read(pixelBytes);
+    if (pixels.size() < pixelBytes)
         invalid(path, QStringLiteral("the file could not be read to its end"));
-
-    if ((layout.compression == BI_RLE8 || layout.compression == BI_RLE4)
-        && !rleComplete(bytes, layout.dataStart, layout)) {
-        if (needed < fileSize)
+    if (rle && !rleComplete(pixels, 0, layout)) {
+        if (layout.dataStart + pixelBytes < fileSize)
             invalid(path, QStringLiteral("its compressed pixel data is damaged"));
         invalid(path, QStringLiteral("the file is truncated: its compressed pixel data ends early"));
     }
+
+    bytes.truncate(layout.tablesEnd);
+    for (int i = 0; i < 4; ++i)
+        bytes[10 + i] = char((layout.tablesEnd >> (8 * i)) & 0xFF);
+    bytes.append(pixels);
     return bytes;
 }
 
