@@ -162,7 +162,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     if (format == m_format)
         return;
-    Replace(m_image.isNull() ? QImage() : convert(m_image, format), m_width, m_height, format);
+    QImage image = m_image.isNull() ? QImage() : convert(m_image, format);
+    if (image.isNull() && !m_image.isNull())
+        throw EInvalidGraphic(QStringLiteral("A bitmap of %1 x %2 pixels cannot be made").arg(m_width).arg(m_height));
+    Replace(std::move(image), m_width, m_height, format);
 }
 
 uchar* TBitmap::ScanLine(int row)
