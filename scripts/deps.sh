@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, and only when one is missing.
-# Usage: scripts/deps.sh build|test|bench ...
+# Usage: scripts/deps.sh build|test|bench|fuzz ...
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
@@ -9,6 +9,7 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
 test_pkgs=(xvfb xauth python3 python3-xlib python3-pyatspi gir1.2-atspi-2.0
            at-spi2-core dbus openbox trayer x11-utils xdotool imagemagick)
 bench_pkgs=(python3-fonttools python3 xvfb)
+fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
 wanted=()
 for group in "$@"; do
@@ -16,6 +17,7 @@ for group in "$@"; do
     build) wanted+=("${build_pkgs[@]}") ;;
     test)  wanted+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
     bench) wanted+=("${bench_pkgs[@]}") ;;
+    fuzz)  wanted+=("${fuzz_pkgs[@]}") ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -57,9 +57,11 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     // Written to a temporary file and renamed over the target, so a failed
-    // copy leaves the old file whole.
+    // copy leaves the old file whole. Unbuffered, so that a short write (a
+    // full disk) shows in write()'s count: a buffered QSaveFile commits a
+    // cut-off file without an error.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     char buffer[64 * 1024];
     for (;;) {

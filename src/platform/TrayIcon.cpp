@@ -1,6 +1,9 @@
 #include "TrayIcon.h"
 
+#include <QEvent>
+#include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 namespace platform {
@@ -10,12 +13,81 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* mainForm)
     , m_mainForm(mainForm)
     , m_icon(new QSystemTrayIcon(this))
 {
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick && OnDblClick)
+            OnDblClick();
+    });
+    m_mainForm->installEventFilter(this);
 }
 
 TCoolTrayIcon::~TCoolTrayIcon() = default;
 
+void TCoolTrayIcon::SetIcon(const QIcon& icon)
+{
+    m_icon->setIcon(icon);
+}
+
+void TCoolTrayIcon::SetPopupMenu(QMenu* menu)
+{
+    // The tray opens its context menu at the pointer on the right button.
+    m_menu = menu;
+    m_icon->setContextMenu(menu);
+}
+
+void TCoolTrayIcon::SetMinimizeToTray(bool on)
+{
+    m_minimizeToTray = on;
+}
+
+void TCoolTrayIcon::SetIconVisible(bool visible)
+{
+    m_icon->setVisible(visible);
+}
+
+bool TCoolTrayIcon::TrayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// Hiding is safe only where the icon can bring the form back.
+bool TCoolTrayIcon::HidesToTray() const
+{
+    return m_minimizeToTray && m_icon->isVisible() && TrayAvailable();
+}
+
+void TCoolTrayIcon::MinimizeApplication()
+{
+    if (HidesToTray())
+        m_mainForm->hide();
+    else
+        m_mainForm->showMinimized();
+}
+
+void TCoolTrayIcon::ShowMainForm()
+{
+    // A form hidden while minimised would be mapped iconic again.
+    m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
+    m_mainForm->show();
+}
+
+void TCoolTrayIcon::BringToFront()
+{
+    m_mainForm->raise();
+    m_mainForm->activateWindow();
+}
+
 bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager minimised the form (its own button or keys): with
+    // a tray, the form goes there instead. Hidden after the state change is
+    // through, not inside its notification.
+    if (watched == m_mainForm && event->type() == QEvent::WindowStateChange && m_mainForm->isMinimized()
+        && HidesToTray()) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_mainForm->isMinimized() && m_mainForm->isVisible() && HidesToTray())
+                m_mainForm->hide();
+        });
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -43,6 +43,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool HidesToTray() const;
+
     QWidget* m_mainForm;
     QSystemTrayIcon* m_icon;
     QMenu* m_menu = nullptr;

@@ -1,1 +1,390 @@
 #include "RirudovShapeButton.h"
+
+#include <platform/Application.h>
+#include <platform/Files.h>
+#include <platform/Sound.h>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QEnterEvent>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+
+namespace {
+
+// The caption as read out: "&" marks a mnemonic, "&&" is a plain "&".
+QString WithoutMnemonic(const QString& caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        text += caption[i];
+    }
+    return text;
+}
+
+// What assistive technology sees of a shaped button: a push button named by
+// its accessible name or else its caption, whose press action clicks it.
+class ShapeButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ShapeButtonAccessible(TRirudovShapeButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    TRirudovShapeButton* button() const { return static_cast<TRirudovShapeButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = button()->accessibleName();
+            return name.isEmpty() ? WithoutMnemonic(button()->Caption()) : name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->Pressed();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        if (button()->isEnabled())
+            platform::Application::Guard([b = button()] { b->Click(); });
+    }
+};
+
+QAccessibleInterface* ShapeButtonFactory(const QString&, QObject* object)
+{
+    if (auto* button = qobject_cast<TRirudovShapeButton*>(object))
+        return new ShapeButtonAccessible(button);
+    return nullptr;
+}
+
+Qt::Alignment HorizontalFlag(TRirudovShapeButton::TAlignment alignment)
+{
+    switch (alignment) {
+    case TRirudovShapeButton::TAlignment::taLeftJustify:
+        return Qt::AlignLeft;
+    case TRirudovShapeButton::TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TRirudovShapeButton::TAlignment::taCenter:
+        break;
+    }
+    return Qt::AlignHCenter;
+}
+
+// A face is copied as it is stored, with no transparency.
+QImage Opaque(const QImage& image)
+{
+    return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image;
+}
+
+} // namespace
+
+TRirudovShapeButton::TRirudovShapeButton(QWidget* owner)
+    : TRirudovShapeControl(owner)
+    , FPressedBmp(std::make_unique<platform::TBitmap>())
+    , FOverBmp(std::make_unique<platform::TBitmap>())
+    , FDisabledBmp(std::make_unique<platform::TBitmap>())
+{
+    static const bool accessibleInstalled = (QAccessible::installFactory(ShapeButtonFactory), true);
+    Q_UNUSED(accessibleInstalled);
+
+    FDisableSound = false;
+    // The face covers the whole button: nothing is erased before it is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(40, 40);
+    FAlignment = TAlignment::taCenter;
+    FColor = platform::clBtnFace;
+    FMouseOver = false;
+}
+
+TRirudovShapeButton::~TRirudovShapeButton() = default;
+
+void TRirudovShapeButton::SetAlignment(TAlignment value)
+{
+    FAlignment = value;
+    update();
+}
+
+void TRirudovShapeButton::SetPressedBmp(const platform::TBitmap* value)
+{
+    FPressedBmp->Assign(value);
+}
+
+void TRirudovShapeButton::SetOverBmp(const platform::TBitmap* value)
+{
+    FOverBmp->Assign(value);
+}
+
+void TRirudovShapeButton::SetDisabledBmp(const platform::TBitmap* value)
+{
+    FDisabledBmp->Assign(value);
+}
+
+void TRirudovShapeButton::SetCaption(const QString& value)
+{
+    if (value == FCaption)
+        return;
+    FCaption = value;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TRirudovShapeButton::SetColor(platform::TColor value)
+{
+    FColor = value;
+    update();
+}
+
+void TRirudovShapeButton::SetMask(const platform::TBitmap* value)
+{
+    TRirudovShapeControl::SetMask(value);
+    if (value) {
+        resize(value->Width(), height());
+        resize(width(), value->Height());
+    }
+}
+
+const platform::TBitmap* TRirudovShapeButton::Face() const
+{
+    // 1. Pressed, even when that face is empty.
+    if (m_leftDown)
+        return FPressedBmp.get();
+    // 2. Mouse over, when there is a hover face.
+    if (FMouseOver && FOverBmp->Width() != 0)
+        return FOverBmp.get();
+    // 3. Enabled.
+    if (isEnabled())
+        return Mask();
+    // 4. Disabled, even when that face is empty.
+    return FDisabledBmp.get();
+}
+
+void TRirudovShapeButton::Click()
+{
+    if (!FDisableSound && platform::FileExists(FClickSound))
+        PlayClickSound(FClickSound);
+    if (OnClick)
+        OnClick(this);
+}
+
+void TRirudovShapeButton::PlayClickSound(const QString& fileName)
+{
+    platform::PlaySoundAsync(fileName);
+}
+
+void TRirudovShapeButton::paintEvent(QPaintEvent*)
+{
+    QPainter canvas(this);
+    // 1.-2. The client rectangle; Color fills only what no face covers (below).
+    // 3. Text without a background, in the button's font.
+    canvas.setBrush(Qt::NoBrush);
+    canvas.setFont(font());
+    // 4. A band one text line high, centred vertically.
+    const int hW = QFontMetrics(font()).height();
+    const int bandTop = (0 + height() - hW) / 2;
+    // 5.-6. The face, copied unscaled from its top-left corner.
+    DrawFace(canvas, *Face());
+    // 7.
+    DrawCaption(canvas, bandTop, hW);
+}
+
+// Copies the face onto the button. Where it does not reach (an empty face,
+// or one smaller than the button), the normal face shows, and where that
+// does not reach either, Color.
+void TRirudovShapeButton::DrawFace(QPainter& canvas, const platform::TBitmap& face)
+{
+    QRegion uncovered(rect());
+    const auto copy = [&](const platform::TBitmap& bitmap) {
+        const QRect covered = QRect(QPoint(0, 0), bitmap.Image().size()) & rect();
+        if (bitmap.Image().isNull() || covered.isEmpty() || !uncovered.intersects(covered))
+            return;
+        canvas.setClipRegion(uncovered);
+        canvas.drawImage(covered.topLeft(), Opaque(bitmap.Image()), covered);
+        uncovered -= covered;
+    };
+    copy(face);
+    if (&face != Mask())
+        copy(*Mask());
+    canvas.setClipping(false);
+    for (const QRect& r : uncovered)
+        canvas.fillRect(r, platform::toQColor(FColor));
+}
+
+// The caption as the formatted-text routine draws it, clipped to its
+// rectangle: without wrapping into the one-line band, top-aligned, so only
+// the band of the first line shows and Margin plays no part; with wrapping,
+// measured (always centred) between the margins, the rectangle shrunk to the
+// measured block and moved so that the block is centred vertically.
+void TRirudovShapeButton::DrawCaption(QPainter& canvas, int bandTop, int bandHeight)
+{
+    if (FCaption.isEmpty())
+        return;
+    canvas.setPen(palette().color(QPalette::WindowText));
+    const int align = int(HorizontalFlag(FAlignment)) | Qt::AlignTop;
+    const int common = Qt::TextExpandTabs | Qt::TextShowMnemonic;
+    // The rectangle as edges, right and bottom exclusive.
+    int left = 0, top = bandTop, right = width(), bottom = bandTop + bandHeight;
+    const auto box = [&] { return QRect(left, top, right - left, bottom - top); };
+
+    if (!WordWrap()) {
+        canvas.setClipRect(box());
+        canvas.drawText(box(), common | align, FCaption);
+        return;
+    }
+    left += Margin();
+    right -= Margin();
+    const QRect measured = QFontMetrics(font()).boundingRect(QRect(left, top, qMax(0, right - left), bottom - top),
+                                                             common | Qt::AlignHCenter | Qt::TextWordWrap, FCaption);
+    const int h = measured.height();
+    right = left + measured.width();
+    bottom = top + h;
+    const int t = (height() - h) / 2;
+    top = t;
+    bottom = bottom + t;
+    canvas.setClipRect(box());
+    canvas.drawText(box(), common | Qt::TextWordWrap | align, FCaption);
+}
+
+void TRirudovShapeButton::enterEvent(QEnterEvent* event)
+{
+    FMouseOver = true;
+    update();
+    TRirudovShapeControl::enterEvent(event);
+    if (OnMouseEnter)
+        platform::Application::Guard([this] { OnMouseEnter(this); });
+}
+
+void TRirudovShapeButton::leaveEvent(QEvent* event)
+{
+    FMouseOver = false;
+    update();
+    TRirudovShapeControl::leaveEvent(event);
+    if (OnMouseLeave)
+        platform::Application::Guard([this] { OnMouseLeave(this); });
+}
+
+// Any button: hover flag and repaint. The press is the button's own: it does
+// not reach the window beneath (which would start moving it).
+void TRirudovShapeButton::mousePressEvent(QMouseEvent* event)
+{
+    FMouseOver = true;
+    update();
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_leftDown = true;
+        m_clickArmed = true;
+    }
+}
+
+// The second press of a double click raises OnDblClick; its release makes no
+// second click.
+void TRirudovShapeButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    FMouseOver = true;
+    update();
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_leftDown = true;
+    m_clickArmed = false;
+    if (OnDblClick)
+        platform::Application::Guard([this] { OnDblClick(this); });
+}
+
+// Any button: repaint, MouseOver unchanged. A left release over the button
+// after a single press on it is a click.
+void TRirudovShapeButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    update();
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = m_clickArmed && rect().contains(event->position().toPoint());
+    m_leftDown = false;
+    m_clickArmed = false;
+    if (click)
+        platform::Application::Guard([this] { Click(); });
+}
+
+void TRirudovShapeButton::changeEvent(QEvent* event)
+{
+    TRirudovShapeControl::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        // A disabled button gets no release: a press in progress ends here.
+        if (!isEnabled())
+            m_leftDown = m_clickArmed = false;
+        update();
+    } else if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        update();
+    }
+}
+
+void TRirudovShapeButton::SaveSkin(const QString& folder)
+{
+    // 1. Folder and coord.ini geometry.
+    TRirudovShapeControl::SaveSkin(folder);
+    // 2.
+    const QString resolved = ResolveSkinFolder(folder);
+    const QString name = objectName();
+    // 3. Not checked: no sound, a missing one or the very same file copy nothing.
+    platform::CopyFile(FClickSound, resolved + u'/' + name + QStringLiteral(".wav"), false);
+    // 4.-7. All four, empty ones too.
+    FPressedBmp->SaveToFile(resolved + QStringLiteral("/pressedBmp_") + name + QStringLiteral(".bmp"));
+    FOverBmp->SaveToFile(resolved + QStringLiteral("/overBmp_") + name + QStringLiteral(".bmp"));
+    FDisabledBmp->SaveToFile(resolved + QStringLiteral("/disabledBmp_") + name + QStringLiteral(".bmp"));
+    Mask()->SaveToFile(resolved + QStringLiteral("/mask_") + name + QStringLiteral(".bmp"));
+}
+
+void TRirudovShapeButton::LoadSkin(const QString& folder)
+{
+    // 1.
+    const QString resolved = ResolveSkinFolder(folder);
+    const QString name = objectName();
+    // 2. Whether or not the file exists.
+    FClickSound = resolved + u'/' + name + QStringLiteral(".wav");
+    // 3. Required.
+    FPressedBmp->LoadFromFile(resolved + QStringLiteral("/pressedBmp_") + name + QStringLiteral(".bmp"));
+    // 4. Optional; a hover face of an earlier skin does not remain.
+    const QString over = resolved + QStringLiteral("/overBmp_") + name + QStringLiteral(".bmp");
+    if (platform::FileExists(over)) {
+        FOverBmp->LoadFromFile(over);
+    } else {
+        FOverBmp->SetWidth(0);
+        FOverBmp->SetHeight(0);
+    }
+    // 5. Optional; without one the disabled face stays as it was.
+    const QString disabled = resolved + QStringLiteral("/disabledBmp_") + name + QStringLiteral(".bmp");
+    if (platform::FileExists(disabled))
+        FDisabledBmp->LoadFromFile(disabled);
+    // 6. Required; the base reshapes the button from it.
+    Mask()->LoadFromFile(resolved + QStringLiteral("/mask_") + name + QStringLiteral(".bmp"));
+    // 7.
+    resize(width(), Mask()->Height());
+    resize(Mask()->Width(), height());
+    // 8. A section that gives a size overrides the mask's.
+    TRirudovShapeControl::LoadSkin(resolved);
+}

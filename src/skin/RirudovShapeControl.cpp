@@ -1,1 +1,142 @@
 #include "RirudovShapeControl.h"
+
+#include "RirudovSkin.h"
+
+#include <platform/Application.h>
+#include <platform/Files.h>
+#include <platform/IniFile.h>
+#include <platform/Region.h>
+
+#include <QEvent>
+#include <algorithm>
+
+bool isRelativePath(const QString& path)
+{
+    return !path.startsWith(u'/');
+}
+
+QString ResolveSkinFolder(const QString& folder)
+{
+    if (isRelativePath(folder))
+        return platform::Application::ProgramFolder() + folder;
+    return folder;
+}
+
+int SkinPosition(int value)
+{
+    return std::clamp(value, -16384, 16384);
+}
+
+int SkinSize(int value)
+{
+    return std::clamp(value, 0, 16384);
+}
+
+TRirudovShapeControl::TRirudovShapeControl(QWidget* owner)
+    : QWidget(owner)
+    , FInvisibleColor(platform::clFuchsia)
+    , FShapeSkin(std::make_unique<TRirudovSkin>())
+    , FWordWrap(false)
+    , FMargin(0)
+    , FMask(std::make_unique<platform::TBitmap>())
+{
+    FMask->SetPixelFormat(platform::TPixelFormat::pfDevice);
+    FMask->OnChange = [this](platform::TBitmap* sender) { shapeIt(sender); };
+}
+
+TRirudovShapeControl::~TRirudovShapeControl()
+{
+    FMask->OnChange = nullptr;
+    FMask.reset();
+    FShapeSkin.reset();
+}
+
+void TRirudovShapeControl::SetInvisibleColor(platform::TColor value)
+{
+    if (value == FInvisibleColor)
+        return;
+    FInvisibleColor = value;
+    shapeIt(nullptr);
+}
+
+void TRirudovShapeControl::SetMask(const platform::TBitmap* value)
+{
+    FMask->Assign(value);
+}
+
+void TRirudovShapeControl::SetMargin(int value)
+{
+    FMargin = value;
+    update();
+}
+
+void TRirudovShapeControl::SetWordWrap(bool value)
+{
+    FWordWrap = value;
+    update();
+}
+
+void TRirudovShapeControl::shapeIt(platform::TBitmap*)
+{
+    // 1. A mask with pixels: rebuild the region from it and apply it.
+    if (FMask->Width() > 0 && FMask->Height() > 0) {
+        FShapeSkin->InvisibleColor = FInvisibleColor;
+        FShapeSkin->Assign(FMask.get());
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+            throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.shapeIt: SetWindowRgn failed."));
+        return;
+    }
+    // 2. An empty mask: the control is rectangular again.
+    if (!platform::SetWindowRgn(this, platform::NoRegion, true))
+        throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.shapeIt: SetWindowRgn failed."));
+}
+
+bool TRirudovShapeControl::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::WinIdChange && internalWinId() != 0)
+        platform::Application::Guard([this] { CreateWnd(); });
+    return result;
+}
+
+void TRirudovShapeControl::CreateWnd()
+{
+    // The region is not rebuilt: the skin hands out a copy of the one it keeps.
+    if (FShapeSkin->Width() > 0 && FShapeSkin->Height() > 0) {
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+            throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.CreateWnd: SetWindowRgn failed."));
+    }
+}
+
+void TRirudovShapeControl::SaveSkin(const QString& folder)
+{
+    // 1.
+    const QString resolved = ResolveSkinFolder(folder);
+    // 2.
+    if (!platform::DirectoryExists(resolved) && !platform::CreateDir(resolved))
+        throw RirudovShapeException(QStringLiteral("Can not create folder: ") + resolved);
+    // 3.-5. The profile file is released on every way out.
+    platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
+    const QString section = objectName();
+    ini.WriteInteger(section, QStringLiteral("left"), x());
+    ini.WriteInteger(section, QStringLiteral("top"), y());
+    ini.WriteInteger(section, QStringLiteral("width"), width());
+    ini.WriteInteger(section, QStringLiteral("height"), height());
+}
+
+void TRirudovShapeControl::LoadSkin(const QString& folder)
+{
+    // 1. The folder's existence is not tested: a missing coord.ini reads as empty.
+    const QString resolved = ResolveSkinFolder(folder);
+    {
+        // 2.-4. Each value is applied before the next is read.
+        const platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
+        const QString section = objectName();
+        move(SkinPosition(ini.ReadInteger(section, QStringLiteral("left"), x())), y());
+        move(x(), SkinPosition(ini.ReadInteger(section, QStringLiteral("top"), y())));
+        resize(SkinSize(ini.ReadInteger(section, QStringLiteral("width"), width())), height());
+        resize(width(), SkinSize(ini.ReadInteger(section, QStringLiteral("height"), height())));
+    }
+    // 5.
+    update();
+}

@@ -1,1 +1,78 @@
 #pragma once
+
+#include "RirudovShapeException.h"
+
+#include <platform/Bitmap.h>
+#include <platform/Colors.h>
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class TRirudovSkin;
+
+// A skin folder path is relative unless it starts with "/" ("//" included).
+bool isRelativePath(const QString& path);
+
+// The folder made absolute: a relative one is taken inside the program
+// folder, which ends with "/". Nothing is added or removed at the end.
+QString ResolveSkinFolder(const QString& folder);
+
+// Geometry read from a skin folder comes from outside the program: positions
+// are kept within -16384..16384, sizes within 0..16384.
+int SkinPosition(int value);
+int SkinSize(int value);
+
+// A child control whose outline is cut from its mask bitmap: the pixels of
+// the invisible colour are cut away. It reads and writes its place in a skin
+// folder's coord.ini, under the section named after its objectName(). It
+// draws nothing itself; descendants paint their faces.
+class TRirudovShapeControl : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TRirudovShapeControl(QWidget* owner = nullptr);
+    ~TRirudovShapeControl() override;
+
+    platform::TColor InvisibleColor() const { return FInvisibleColor; }
+    // A different colour reshapes the control from its unchanged mask.
+    void SetInvisibleColor(platform::TColor value);
+
+    // The outline. Every change of it (assigned, loaded, drawn on) reshapes
+    // the control.
+    platform::TBitmap* Mask() const { return FMask.get(); }
+    // Copies the given bitmap into the control's mask (nullptr empties it).
+    virtual void SetMask(const platform::TBitmap* value);
+
+    // Builds and keeps the region of the current mask.
+    TRirudovSkin* ShapeSkin() const { return FShapeSkin.get(); }
+
+    // Caption layout for descendants that draw one; setting repaints.
+    int Margin() const { return FMargin; }
+    void SetMargin(int value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool value);
+
+    // Writes left, top, width and height into folder/coord.ini. Raises
+    // RirudovShapeException "Can not create folder: <folder>" when the folder
+    // is missing and cannot be made.
+    virtual void SaveSkin(const QString& folder);
+    // Reads them back, each defaulting to the current value, and repaints.
+    virtual void LoadSkin(const QString& folder);
+
+    // Applies the mask's region to the control, or removes the region when the
+    // mask is empty. The mask's change handler; `sender` is not used.
+    void shapeIt(platform::TBitmap* sender);
+
+protected:
+    bool event(QEvent* event) override;
+    // The control's native window was (re)created: give it the kept region.
+    void CreateWnd();
+
+private:
+    platform::TColor FInvisibleColor;
+    std::unique_ptr<TRirudovSkin> FShapeSkin;
+    bool FWordWrap;
+    int FMargin;
+    std::unique_ptr<platform::TBitmap> FMask;
+};

@@ -1,1 +1,151 @@
 #include "ShapeFormUnit.h"
+
+#include "RirudovShapeControl.h"
+#include "RirudovSkin.h"
+#include "rirudovShapeShifter.h"
+
+#include <platform/Application.h>
+#include <platform/Region.h>
+#include <platform/Window.h>
+
+#include <QEvent>
+#include <QList>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+// The window's own geometry has no file in a skin folder: every read yields
+// the current value, so the window stays where the user's settings put it
+// and its size comes from its mask.
+int ReadOwnGeometry(const QString& /*key*/, int current)
+{
+    return current;
+}
+
+// Direct children of `parent` of type T, in creation order, held so that a
+// child deleted by an earlier load is skipped.
+template <class T>
+QList<QPointer<T>> DirectChildren(const QObject* parent)
+{
+    QList<QPointer<T>> result;
+    for (QObject* child : parent->children())
+        if (T* item = qobject_cast<T*>(child))
+            result.append(item);
+    return result;
+}
+
+} // namespace
+
+TRirudovShapeForm::TRirudovShapeForm(QWidget* owner)
+    // 3. No frame, set before the window first shows.
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+    // 1.
+    , FShapeSkin(std::make_unique<TRirudovSkin>())
+{
+    FShapeSkin->SetPixelFormat(platform::TPixelFormat::pfDevice);
+    // The face covers the window: nothing is erased before it is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // 4. The skin is empty: no region.
+    shapeIt(nullptr);
+    // 5. From now on every change of the picture reshapes the window.
+    FShapeSkin->OnChange = [this](platform::TBitmap* sender) { shapeIt(sender); };
+    // 6.
+    FDraggable = true;
+}
+
+TRirudovShapeForm::~TRirudovShapeForm()
+{
+    FShapeSkin->OnChange = nullptr;
+    FShapeSkin.reset();
+}
+
+void TRirudovShapeForm::shapeIt(platform::TBitmap*)
+{
+    const int w = FShapeSkin->Width();
+    const int h = FShapeSkin->Height();
+    if (w != 0 && h != 0) {
+        // 1. The client area is exactly the picture.
+        resize(w, height());
+        resize(w, h);
+        // 2.
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+            throw RirudovShapeException(QStringLiteral("TRirudovShapeForm.shapeIt: SetWindowRgn failed."));
+        // 3. The new face at once, not at the next paint.
+        repaint();
+        return;
+    }
+    // An empty skin: rectangular again, same size.
+    if (!platform::SetWindowRgn(this, platform::NoRegion, true))
+        throw RirudovShapeException(QStringLiteral("TRirudovShapeForm.shapeIt: SetWindowRgn failed."));
+}
+
+void TRirudovShapeForm::LoadSkin(const QString& folder)
+{
+    // 1.
+    const QString resolved = ResolveSkinFolder(folder);
+    // 2. The window's own geometry, each value applied before the next read.
+    move(ReadOwnGeometry(QStringLiteral("left"), x()), y());
+    move(x(), ReadOwnGeometry(QStringLiteral("top"), y()));
+    resize(ReadOwnGeometry(QStringLiteral("width"), width()), height());
+    resize(width(), ReadOwnGeometry(QStringLiteral("height"), height()));
+    // 3. Shaped controls placed directly on the window.
+    for (const QPointer<TRirudovShapeControl>& control : DirectChildren<TRirudovShapeControl>(this))
+        if (control && !control->isWindow())
+            control->LoadSkin(resolved);
+    // 4. Shape shifters the window owns.
+    for (const QPointer<TRirudovShapeShifter>& shifter : DirectChildren<TRirudovShapeShifter>(this))
+        if (shifter)
+            shifter->LoadSkin(resolved);
+    // 5. The window's own mask; its change notification runs shapeIt.
+    FShapeSkin->LoadFromFile(resolved + QStringLiteral("/mask_") + objectName() + QStringLiteral(".bmp"));
+}
+
+void TRirudovShapeForm::Paint(QPainter& canvas)
+{
+    const QImage& face = FShapeSkin->Image();
+    const QRect covered = QRect(QPoint(0, 0), face.size()) & rect();
+    // Where no picture lies (no skin yet, or a window larger than it) the
+    // window background shows instead of whatever was there before.
+    const QRegion uncovered = QRegion(rect()) - covered;
+    for (const QRect& r : uncovered)
+        canvas.fillRect(r, palette().window());
+    if (!face.isNull())
+        canvas.drawImage(0, 0, face);
+}
+
+void TRirudovShapeForm::paintEvent(QPaintEvent*)
+{
+    QPainter canvas(this);
+    Paint(canvas);
+}
+
+void TRirudovShapeForm::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    // A press that a child control let through is no press on the window's
+    // own surface; the cut-away part of a shaped control is the window's.
+    if (childAt(event->position().toPoint()) != nullptr)
+        return;
+    event->accept();
+    if (FDraggable && event->button() == Qt::LeftButton)
+        platform::StartWindowMove(this, event);
+}
+
+bool TRirudovShapeForm::event(QEvent* event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::WinIdChange && internalWinId() != 0)
+        platform::Application::Guard([this] { CreateWnd(); });
+    return result;
+}
+
+void TRirudovShapeForm::CreateWnd()
+{
+    if (FShapeSkin->Width() > 0 && FShapeSkin->Height() > 0) {
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+            throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.CreateWnd: SetWindowRgn failed."));
+    }
+}

@@ -1,1 +1,127 @@
 #include "rirudovShapeShifter.h"
+
+#include "RirudovShapeControl.h"
+#include "RirudovSkin.h"
+
+#include <platform/IniFile.h>
+#include <platform/Files.h>
+#include <platform/Region.h>
+
+#include <QWidget>
+
+namespace {
+
+void SetTargetRegion(QWidget* target, platform::HRGN region)
+{
+    if (!platform::SetWindowRgn(target, region, true))
+        throw RirudovShapeException(QStringLiteral("TRirudovShapeMask.shapeIt: SetWindowRgn failed."));
+}
+
+} // namespace
+
+TRirudovShapeShifter::TRirudovShapeShifter(QObject* owner)
+    : QObject(owner)
+    , FInvisibleColor(platform::clFuchsia)
+    , FShapeSkin(std::make_unique<TRirudovSkin>())
+    , FTarget(nullptr)
+    , FMask(std::make_unique<platform::TBitmap>())
+{
+    FMask->SetPixelFormat(platform::TPixelFormat::pfDevice);
+    FMask->OnChange = [this](platform::TBitmap* sender) { shapeIt(sender); };
+}
+
+// The target keeps the region it has.
+TRirudovShapeShifter::~TRirudovShapeShifter()
+{
+    disconnect(m_targetWatch);
+    FMask->OnChange = nullptr;
+    FMask.reset();
+    FShapeSkin.reset();
+}
+
+void TRirudovShapeShifter::SetMask(const platform::TBitmap* value)
+{
+    FMask->Assign(value);
+}
+
+void TRirudovShapeShifter::SetTarget(QWidget* value)
+{
+    // 1. The old target gets its full rectangle back.
+    if (FTarget)
+        SetTargetRegion(FTarget, platform::NoRegion);
+    // 2. Stored, and watched so that its destruction is noticed whoever owns it.
+    disconnect(m_targetWatch);
+    FTarget = value;
+    if (FTarget)
+        m_targetWatch = connect(FTarget, &QObject::destroyed, this, &TRirudovShapeShifter::TargetDestroyed);
+    // 3.
+    shapeIt(nullptr);
+}
+
+void TRirudovShapeShifter::TargetDestroyed(QObject* target)
+{
+    // Forgotten without touching its region.
+    if (target == FTarget) {
+        disconnect(m_targetWatch);
+        FTarget = nullptr;
+    }
+}
+
+void TRirudovShapeShifter::shapeIt(platform::TBitmap*)
+{
+    // 1.
+    if (!FTarget)
+        return;
+    // 2. A mask with pixels: the target takes its size and region.
+    if (FMask->Width() > 0 && FMask->Height() > 0) {
+        FShapeSkin->InvisibleColor = FInvisibleColor;
+        FShapeSkin->Assign(FMask.get());
+        FTarget->resize(FShapeSkin->Width(), FTarget->height());
+        FTarget->resize(FTarget->width(), FShapeSkin->Height());
+        SetTargetRegion(FTarget, FShapeSkin->getRegion());
+        return;
+    }
+    // 3. An empty mask: the target is rectangular again, same size.
+    SetTargetRegion(FTarget, platform::NoRegion);
+}
+
+void TRirudovShapeShifter::SaveSkin(const QString& folder)
+{
+    // 1.
+    const QString resolved = ResolveSkinFolder(folder);
+    // 2.
+    if (!platform::DirectoryExists(resolved) && !platform::CreateDir(resolved))
+        throw RirudovShapeException(QStringLiteral("Can not create folder: ") + resolved);
+    // 3. Released on every way out (6.).
+    platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
+    // 4. Also without a target.
+    FMask->SaveToFile(resolved + QStringLiteral("/mask_") + objectName() + QStringLiteral(".bmp"));
+    // 5.
+    if (FTarget) {
+        const QString section = objectName();
+        ini.WriteInteger(section, QStringLiteral("left"), FTarget->x());
+        ini.WriteInteger(section, QStringLiteral("top"), FTarget->y());
+        ini.WriteInteger(section, QStringLiteral("width"), FTarget->width());
+        ini.WriteInteger(section, QStringLiteral("height"), FTarget->height());
+    }
+}
+
+void TRirudovShapeShifter::LoadSkin(const QString& folder)
+{
+    // 1. The folder's existence is not tested.
+    const QString resolved = ResolveSkinFolder(folder);
+    // 2. Released on every way out (5.).
+    const platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
+    // 3. Each value applied before the next is read.
+    if (FTarget) {
+        const QString section = objectName();
+        FTarget->move(SkinPosition(ini.ReadInteger(section, QStringLiteral("left"), FTarget->x())), FTarget->y());
+        FTarget->move(FTarget->x(), SkinPosition(ini.ReadInteger(section, QStringLiteral("top"), FTarget->y())));
+        FTarget->resize(SkinSize(ini.ReadInteger(section, QStringLiteral("width"), FTarget->width())),
+                        FTarget->height());
+        FTarget->resize(FTarget->width(),
+                        SkinSize(ini.ReadInteger(section, QStringLiteral("height"), FTarget->height())));
+    }
+    // 4. Also without a target; shapeIt sizes the target to the mask again.
+    FMask->LoadFromFile(resolved + QStringLiteral("/mask_") + objectName() + QStringLiteral(".bmp"));
+}

@@ -1,0 +1,179 @@
+// Cost of applying a whole skin folder to a shaped window: a 560 x 340 form
+// mask with a rounded, notched and wavy outline and holes, three shaped
+// buttons with four faces each, and coord.ini. Applying it loads every
+// bitmap, builds every region and gives it to its window, and repaints the
+// form. The reference is decoding the same bitmap files with QImage alone.
+// Target: applying the skin costs at most twice the decoding.
+#include <platform/Bitmap.h>
+#include <skin/RirudovShapeButton.h>
+#include <skin/ShapeFormUnit.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr double Target = 2.0;
+const QColor Magenta(255, 0, 255);
+const char* const ButtonNames[] = {"MenuButton", "MinimizeButton", "ExitButton"};
+
+void Save(const QImage& image, const QString& path)
+{
+    platform::TBitmap bitmap;
+    bitmap.SetImage(image.convertToFormat(QImage::Format_RGB888));
+    bitmap.SaveToFile(path);
+}
+
+// The window's face: rounded corners, a notch for the title, a wavy bottom
+// edge, a round and a square hole, and some detail painted on the face.
+QImage FormMask()
+{
+    QImage image(560, 340, QImage::Format_RGB32);
+    image.fill(Magenta);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath outline;
+    outline.moveTo(30, 0);
+    outline.lineTo(200, 0);
+    outline.lineTo(215, 14);
+    outline.lineTo(345, 14);
+    outline.lineTo(360, 0);
+    outline.lineTo(530, 0);
+    outline.quadTo(560, 0, 560, 30);
+    outline.lineTo(560, 300);
+    for (int x = 560; x >= 0; x -= 10)
+        outline.lineTo(x, 310 + 20 * std::sin(x / 35.0));
+    outline.lineTo(0, 30);
+    outline.quadTo(0, 0, 30, 0);
+    p.fillPath(outline, QColor(70, 110, 160));
+    for (int y = 20; y < 300; y += 8)
+        p.fillRect(QRect(12, y, 536, 3), QColor(80, 120, 170 + y % 40));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Magenta);
+    p.drawEllipse(QRect(430, 200, 70, 70));
+    p.drawRect(QRect(40, 250, 90, 24));
+    return image;
+}
+
+QImage ButtonFace(const QColor& colour)
+{
+    QImage image(34, 21, QImage::Format_RGB32);
+    image.fill(Magenta);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRect(0, 0, 34, 21), 6, 6);
+    return image;
+}
+
+struct Skin {
+    QTemporaryDir dir;
+    QStringList bitmaps;
+
+    Skin()
+    {
+        const QString folder = dir.path();
+        Save(FormMask(), folder + "/mask_MainForm.bmp");
+        bitmaps << folder + "/mask_MainForm.bmp";
+        QByteArray ini = "[Main]\nSkinArtist=Bench\n";
+        int left = 114;
+        for (const char* name : ButtonNames) {
+            const std::pair<const char*, QColor> faces[] = {{"mask_", QColor(200, 200, 0)},
+                                                            {"pressedBmp_", QColor(150, 150, 0)},
+                                                            {"overBmp_", QColor(250, 250, 60)},
+                                                            {"disabledBmp_", QColor(128, 128, 128)}};
+            for (const auto& [prefix, colour] : faces) {
+                const QString path = folder + "/" + prefix + name + ".bmp";
+                Save(ButtonFace(colour), path);
+                bitmaps << path;
+            }
+            ini += QByteArray("[") + name + "]\nleft=" + QByteArray::number(left) + "\ntop=0\n";
+            left += 40;
+        }
+        QFile f(folder + "/coord.ini");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(ini);
+    }
+};
+
+Skin* skin = nullptr;
+
+void BM_ApplySkin(benchmark::State& state)
+{
+    TRirudovShapeForm form;
+    form.setObjectName("MainForm");
+    for (const char* name : ButtonNames)
+        (new TRirudovShapeButton(&form))->setObjectName(name);
+    form.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        form.LoadSkin(skin->dir.path());
+        benchmark::DoNotOptimize(form.mask().rectCount());
+    }
+    if (form.size() != QSize(560, 340) || form.mask().isEmpty())
+        state.SkipWithError("the skin was not applied");
+}
+
+void BM_DecodeBitmaps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const QString& path : skin->bitmaps) {
+            QImage image(path, "BMP");
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }
+}
+
+BENCHMARK(BM_ApplySkin)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps the median CPU time of each benchmark beside the usual console output.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median" && !run.error_occurred)
+                medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Skin built;
+    skin = &built;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    skin = nullptr;
+
+    const auto apply = reporter.medians.find("BM_ApplySkin");
+    const auto decode = reporter.medians.find("BM_DecodeBitmaps");
+    if (apply == reporter.medians.end() || decode == reporter.medians.end() || decode->second <= 0)
+        return 0; // filtered or failed: nothing to compare
+    const double ratio = apply->second / decode->second;
+    std::printf("\nSkin application %.1f us against decoding its bitmaps %.1f us: ratio %.2f %s (target %.1f)\n",
+                apply->second, decode->second, ratio, ratio <= Target ? "PASS" : "FAIL", Target);
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include <platform/Sound.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QStringList recorded;
+void testHandler(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    recorded << message;
+}
+
+// A mono 16-bit PCM WAV file of `samples` samples of a square wave.
+QByteArray Wave(int samples)
+{
+    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    QByteArray data;
+    for (int i = 0; i < samples; ++i)
+        data += u16((i / 20) % 2 ? 6000 : quint16(-6000));
+    return "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(22050)
+        + u32(44100) + u16(2) + u16(16) + "data" + u32(data.size()) + data;
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Every kind of file a skin can hold: each call returns at once, nothing is
+// printed about audio, other messages still get through, and the program
+// still ends (an effect destroyed while a truncated file is loading would
+// hang it there).
+TEST(PlaySoundAsync, AnyFileIsSilentAndNeverBlocks)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.wav");
+    const QString truncated = dir.filePath("truncated.wav");
+    const QString empty = dir.filePath("empty.wav");
+    const QString garbage = dir.filePath("garbage.wav");
+    Write(good, Wave(4000));
+    Write(truncated, Wave(4000).left(2000));
+    Write(empty, {});
+    Write(garbage, QByteArray("not a sound at all ").repeated(20));
+
+    recorded.clear();
+    QtMessageHandler previous = qInstallMessageHandler(testHandler);
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& file : { good, truncated, empty, garbage, dir.filePath("missing.wav"), dir.path() })
+            platform::PlaySoundAsync(file);
+    }
+    QTest::qWait(300); // loading and device errors are reported from the event loop
+    qWarning("an unrelated warning");
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(recorded, QStringList({"an unrelated warning"}));
+}

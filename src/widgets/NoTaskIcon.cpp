@@ -1,0 +1,13 @@
+#include "NoTaskIcon.h"
+
+#include <platform/Window.h>
+
+namespace widgets {
+
+TNoTaskIcon::TNoTaskIcon(QObject* owner)
+    : QObject(owner)
+{
+    platform::HideTaskbarButtons();
+}
+
+} // namespace widgets

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SkinSpec.h"
+
+#include <QImage>
+#include <QPainterPath>
+
+namespace skinmaker {
+
+// The outline of a title button, in its own coordinates.
+QPainterPath buttonShape(ButtonShape shape, QSize size);
+
+// The four looks of a title button, each magenta outside the outline. The
+// normal face is the button's mask.
+struct ButtonFaces {
+    QImage normal;
+    QImage over;
+    QImage pressed;
+    QImage disabled;
+};
+
+ButtonFaces drawButtonFaces(const SkinSpec& skin, const ButtonSpec& button);
+
+} // namespace skinmaker

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+namespace skinmaker {
+
+// The program's icon at `size` x `size` pixels: a blue outline "G" on a
+// rounded graphite tile, with type-design guide lines and on-curve points at
+// the larger sizes. src/app/icons/glyphora.svg draws the same design.
+QImage drawIcon(int size);
+
+} // namespace skinmaker

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Paint.h"
+#include "SkinSpec.h"
+
+#include <QString>
+
+namespace skinmaker {
+
+// The text of a skin's coord.ini.
+QString coordIni(const SkinSpec& skin);
+
+// Writes the complete skin folder `folder` (created when missing): coord.ini,
+// mask_MainForm.bmp and, per title button, its four face bitmaps and its
+// click sound. Every file is replaced whole. Raises std::runtime_error.
+void writeSkin(const SkinSpec& skin, const FontFiles& fonts, const QString& folder);
+
+// Writes `bytes` to `path` through a temporary file, so a failed run never
+// leaves half a file behind. Raises std::runtime_error.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The same for an image in the format `format` ("BMP", "PNG").
+void writeImage(const QString& path, const QImage& image, const char* format);
+
+} // namespace skinmaker
