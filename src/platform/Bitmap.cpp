@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 
+#include "BmpFile.h"
 #include "Files.h"
 
 #include <QBuffer>
@@ -12,221 +13,65 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
 
-// Limits on what a header may claim, checked before anything is allocated:
-// far beyond any window shape, and 64 MiB as 32-bit pixels.
-constexpr qint64 MaxSide = 16384;
-constexpr qint64 MaxPixels = 16384 * 1024;
-
-// Enough for the longest header, its colour masks and a 256-entry palette.
-constexpr qint64 HeadBytes = 14 + 124 + 16 + 256 * 4;
-
-constexpr quint32 BI_RGB = 0;
-constexpr quint32 BI_RLE8 = 1;
-constexpr quint32 BI_RLE4 = 2;
-constexpr quint32 BI_BITFIELDS = 3;
-
-[[noreturn]] void invalid(const QString& path, const QString& reason)
+// Blue, green, red from 32-bit pixels (blue, green, red, unused in memory),
+// four pixels a step. Each step's bytes are built in registers: writing them
+// through a buffer on the stack would stall on every read back.
+void rowToBgr888(const uchar* from, uchar* to, int width)
 {
-    throw EInvalidGraphic(QStringLiteral("Bitmap image \"%1\" is not valid: %2").arg(path, reason));
-}
-
-quint32 u16(const QByteArray& b, qint64 at)
-{
-    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8;
-}
-
-quint32 u32(const QByteArray& b, qint64 at)
-{
-    return u16(b, at) | u16(b, at + 2) << 16;
-}
-
-// What the headers of a BMP file say about its pixels.
-struct BmpLayout {
-    qint64 width = 0;
-    qint64 height = 0; // rows, whatever the order
-    bool topDown = false;
-    int bitCount = 0;
-    quint32 compression = BI_RGB;
-    qint64 dataStart = 0; // where the pixel data begins
-};
-
-// Checks the file and info headers; `head` is the start of the file.
-BmpLayout readLayout(const QByteArray& head, qint64 fileSize, const QString& path)
-{
-    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-        invalid(path, QStringLiteral("it is not a BMP file"));
-    if (head.size() < 18)
-        invalid(path, QStringLiteral("the file ends inside its header"));
-    const qint64 infoSize = u32(head, 14);
-    if (infoSize != 12 && infoSize != 40 && infoSize != 64 && infoSize != 108 && infoSize != 124)
-        invalid(path, QStringLiteral("its header has an unknown size (%1 bytes)").arg(infoSize));
-    if (head.size() < 14 + infoSize)
-        invalid(path, QStringLiteral("the file ends inside its header"));
-
-    BmpLayout l;
-    qint64 planes;
-    qint64 colorsUsed = 0;
-    if (infoSize == 12) {
-        l.width = qint16(u16(head, 18));
-        l.height = qint16(u16(head, 20));
-        planes = u16(head, 22);
-        l.bitCount = int(u16(head, 24));
-    } else {
-        l.width = qint32(u32(head, 18));
-        l.height = qint32(u32(head, 22));
-        planes = u16(head, 26);
-        l.bitCount = int(u16(head, 28));
-        l.compression = u32(head, 30);
-        colorsUsed = u32(head, 46);
+    const quint32* s = reinterpret_cast<const quint32*>(from);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, s += 4, to += 12) {
+        const quint64 low = (s[0] & 0xFFFFFF) | quint64(s[1] & 0xFFFFFF) << 24 | quint64(s[2]) << 48;
+        const quint32 high = ((s[2] >> 16) & 0xFF) | (s[3] << 8);
+        std::memcpy(to, &low, 8);
+        std::memcpy(to + 8, &high, 4);
     }
-    if (l.height < 0) {
-        l.topDown = true;
-        l.height = -l.height;
+    for (; x < width; ++x, ++s, to += 3) {
+        to[0] = uchar(*s);
+        to[1] = uchar(*s >> 8);
+        to[2] = uchar(*s >> 16);
     }
-
-    if (planes != 1)
-        invalid(path, QStringLiteral("its header gives %1 colour planes instead of 1").arg(planes));
-    const int bits = l.bitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        invalid(path, QStringLiteral("%1 bits per pixel is not a BMP colour depth").arg(bits));
-    const quint32 c = l.compression;
-    const bool known = c == BI_RGB || (c == BI_RLE8 && bits == 8) || (c == BI_RLE4 && bits == 4)
-        || (c == BI_BITFIELDS && (bits == 16 || bits == 32));
-    if (!known)
-        invalid(path, QStringLiteral("compression method %1 with %2 bits per pixel is not supported").arg(c).arg(bits));
-    if (l.topDown && (c == BI_RLE8 || c == BI_RLE4))
-        invalid(path, QStringLiteral("a compressed bitmap cannot be stored top-down"));
-    if (l.width < 0)
-        invalid(path, QStringLiteral("its header gives a negative width"));
-    if (l.width > MaxSide || l.height > MaxSide || l.width * l.height > MaxPixels)
-        invalid(path, QStringLiteral("its size of %1 x %2 pixels is too large "
-                                     "(at most %3 pixels a side and %4 pixels in all)")
-                          .arg(l.width).arg(l.height).arg(MaxSide).arg(MaxPixels));
-
-    // The pixels follow the headers, the colour masks and the palette, or
-    // begin where the file header says when that is further on.
-    qint64 tables = 0;
-    if (c == BI_BITFIELDS && infoSize < 108)
-        tables = 12;
-    if (bits <= 8) {
-        const qint64 colors = colorsUsed ? colorsUsed : (qint64(1) << bits);
-        if (colors > 256)
-            invalid(path, QStringLiteral("its palette of %1 colours is too large").arg(colors));
-        tables = colors * (infoSize == 12 ? 3 : 4);
-    }
-    l.dataStart = std::max<qint64>(u32(head, 10), 14 + infoSize + tables);
-    if (l.dataStart > fileSize)
-        invalid(path, QStringLiteral("the file is truncated: it ends before its pixel data begins"));
-    return l;
 }
 
-// Walks a run-length encoded pixel stream without decoding it; true when it
-// covers every row (an end-of-bitmap mark, or the last row done).
-bool rleComplete(const QByteArray& data, qint64 at, const BmpLayout& l)
+#if defined(__x86_64__) || defined(__i386__)
+// The same with one byte shuffle per four pixels. Each store writes 16 bytes
+// of which the next step overwrites the last 4, so it stops while 16 still
+// fit in the row.
+__attribute__((target("ssse3"))) void rowToBgr888Ssse3(const uchar* from, uchar* to, int width)
 {
-    const qint64 end = data.size();
-    qint64 x = 0;
-    qint64 y = 0;
-    while (y < l.height) {
-        if (end - at < 2)
-            return y == l.height - 1 && x >= l.width;
-        const int count = uchar(data[at]);
-        const int code = uchar(data[at + 1]);
-        at += 2;
-        if (count > 0) {
-            x += count;
-            continue;
-        }
-        switch (code) {
-        case 0: // end of line
-            x = 0;
-            ++y;
-            break;
-        case 1: // end of bitmap
-            return true;
-        case 2: // move right and down
-            if (end - at < 2)
-                return false;
-            x += uchar(data[at]);
-            y += uchar(data[at + 1]);
-            at += 2;
-            break;
-        default: { // `code` literal pixels, padded to a 16-bit boundary
-            const qint64 bytes = l.compression == BI_RLE8 ? code : (code + 1) / 2;
-            const qint64 padded = (bytes + 1) & ~qint64(1);
-            if (end - at < bytes)
-                return false;
-            at += std::min(padded, end - at);
-            x += code;
-        }
-        }
-    }
-    return true;
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, from += 16, to += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), order));
+    rowToBgr888(from, to, width - x);
 }
+#endif
 
-bool compressed(const BmpLayout& layout)
+QImage toBgr888(const QImage& source)
 {
-    return layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
-}
-
-// Checks the file against its headers. Returns the bytes the picture needs
-// when it is run-length encoded (its stream is walked to check it), else
-// only the headers: an uncompressed picture's size alone shows that the file
-// holds all its pixels, and it is decoded from the file itself.
-QByteArray readChecked(QFile& file, const QString& path, BmpLayout& layout)
-{
-    const qint64 fileSize = file.size();
-    QByteArray bytes = file.read(std::min(fileSize, HeadBytes));
-    layout = readLayout(bytes, fileSize, path);
-    if (layout.width == 0 || layout.height == 0)
-        return bytes;
-
-    if (!compressed(layout)) {
-        const qint64 rowBytes = (layout.width * layout.bitCount + 31) / 32 * 4;
-        const qint64 needed = layout.dataStart + rowBytes * layout.height;
-        if (fileSize < needed)
-            invalid(path, QStringLiteral("the file is truncated: its pixels need %1 bytes, it holds %2")
-                              .arg(needed).arg(fileSize));
-        return bytes;
-    }
-
-    // A sound stream is at most two bytes a pixel and an end of line a row.
-    const qint64 longest = 2 * layout.width * layout.height + 2 * layout.height + 2;
-    const qint64 needed = std::min(fileSize, layout.dataStart + longest);
-    if (needed > bytes.size())
-        bytes.append(file.read(needed - bytes.size()));
-    if (bytes.size() < needed)
-        invalid(path, QStringLiteral("the file could not be read to its end"));
-    if (!rleComplete(bytes, layout.dataStart, layout)) {
-        if (needed < fileSize)
-            invalid(path, QStringLiteral("its compressed pixel data is damaged"));
-        invalid(path, QStringLiteral("the file is truncated: its compressed pixel data ends early"));
-    }
-    return bytes;
-}
-
-// The 54 bytes of a BMP that holds no pixels.
-QByteArray emptyBmp(int width, int height)
-{
-    QByteArray b(54, '\0');
-    auto put32 = [&b](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, 54);        // file size
-    put32(10, 54);       // pixel data offset
-    put32(14, 40);       // info header size
-    put32(18, quint32(width));
-    put32(22, quint32(height));
-    b[26] = 1;           // planes
-    b[28] = 24;          // bits per pixel
-    return b;
+    const int w = source.width();
+    const int h = source.height();
+    QImage out(w, h, QImage::Format_BGR888);
+    if (out.isNull())
+        return out;
+    auto convertRow = rowToBgr888;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        convertRow = rowToBgr888Ssse3;
+#endif
+    for (int y = 0; y < h; ++y)
+        convertRow(source.constScanLine(y), out.scanLine(y), w);
+    return out;
 }
 
 QImage convert(const QImage& image, TPixelFormat format)
@@ -234,13 +79,8 @@ QImage convert(const QImage& image, TPixelFormat format)
     if (format == TPixelFormat::pf24bit) {
         if (image.format() == QImage::Format_BGR888)
             return image;
-        // 32-bit pixels keep their colour bytes whatever their alpha says:
-        // seen as RGB32, Qt's own (vectorised) conversion drops the alpha.
-        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-            const QImage opaque(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
-                                QImage::Format_RGB32);
-            return opaque.convertToFormat(QImage::Format_BGR888);
-        }
+        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+            return toBgr888(image);
         return image.convertToFormat(QImage::Format_BGR888);
     }
     if (image.format() == QImage::Format_BGR888)
@@ -322,7 +162,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     if (format == m_format)
         return;
-    Replace(m_image.isNull() ? QImage() : convert(m_image, format), m_width, m_height, format);
+    QImage image = m_image.isNull() ? QImage() : convert(m_image, format);
+    if (image.isNull() && !m_image.isNull())
+        throw EInvalidGraphic(QStringLiteral("A bitmap of %1 x %2 pixels cannot be made").arg(m_width).arg(m_height));
+    Replace(std::move(image), m_width, m_height, format);
 }
 
 uchar* TBitmap::ScanLine(int row)
@@ -357,28 +200,21 @@ void TBitmap::LoadFromFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
 
-    BmpLayout layout;
-    QByteArray bytes = readChecked(file, path, layout);
-    if (layout.width == 0 || layout.height == 0) {
-        Replace(QImage(), int(layout.width), int(layout.height), TPixelFormat::pfDevice);
+    bmp::CheckedFile checked = bmp::read(file, path);
+    if (checked.width == 0 || checked.height == 0) {
+        Replace(QImage(), checked.width, checked.height, TPixelFormat::pfDevice);
         return;
     }
 
-    QBuffer buffer(&bytes);
-    QIODevice* source = &file;
-    if (compressed(layout)) {
-        buffer.open(QIODevice::ReadOnly);
-        source = &buffer;
-    } else if (!file.seek(0)) {
-        invalid(path, QStringLiteral("the file could not be read to its end"));
-    }
-    QImageReader reader(source, "bmp");
+    QBuffer buffer(&checked.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     QImage image = reader.read();
     if (image.isNull())
-        invalid(path, reader.errorString());
-    if (image.width() != layout.width || image.height() != layout.height)
-        invalid(path, QStringLiteral("it decodes to a picture of another size"));
-    Replace(std::move(image), int(layout.width), int(layout.height), TPixelFormat::pfDevice);
+        bmp::invalid(path, reader.errorString());
+    if (image.width() != checked.width || image.height() != checked.height)
+        bmp::invalid(path, QStringLiteral("it decodes to a picture of another size"));
+    Replace(std::move(image), checked.width, checked.height, TPixelFormat::pfDevice);
 }
 
 void TBitmap::SaveToFile(const QString& fileName) const
@@ -391,7 +227,7 @@ void TBitmap::SaveToFile(const QString& fileName) const
     if (!file.open(QIODevice::WriteOnly))
         throw cannot(file.errorString());
     if (Empty()) {
-        const QByteArray bytes = emptyBmp(m_width, m_height);
+        const QByteArray bytes = bmp::emptyFile(m_width, m_height);
         if (file.write(bytes) != bytes.size())
             throw cannot(file.errorString());
     } else {

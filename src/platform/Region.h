@@ -46,8 +46,10 @@ int LiveRegionCount();
 // Gives the window the region as its shape (for a top-level window its
 // bounding shape on the display, for a child its painting and input area)
 // and takes the region over: it is released whatever the outcome.
-// NoRegion gives the window its full rectangle back. Returns false when
-// the handle names no live region. `redraw` repaints the window.
+// NoRegion gives the window its full rectangle back; an empty region leaves
+// nothing of it (its mask is then one pixel outside it, since Qt takes an
+// empty mask for none). Returns false when the handle names no live region
+// or there is no window. `redraw` repaints the window.
 bool SetWindowRgn(QWidget* window, HRGN region, bool redraw);
 
 // Test hook: after `successes` further successful calls of `op`, the next

@@ -5,6 +5,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 // through plain warnings of the default category, so no category rule can
 // single them out: this handler drops exactly those texts and hands every
 // other message on.
-QtMessageHandler previousHandler = nullptr;
+std::atomic<QtMessageHandler> previousHandler = nullptr;
 
 bool IsAudioNoise(const QString& message)
 {
@@ -26,7 +28,8 @@ void FilterAudioNoise(QtMsgType type, const QMessageLogContext& context, const Q
 {
     if (type == QtWarningMsg && IsAudioNoise(message))
         return;
-    previousHandler(type, context, message);
+    if (QtMessageHandler previous = previousHandler.load())
+        previous(type, context, message);
 }
 
 } // namespace

@@ -6,7 +6,10 @@ class QWidget;
 namespace platform {
 
 // Puts the top-level window into the topmost band or takes it out, without
-// unmapping, moving, resizing or activating it.
+// unmapping, moving, resizing or activating it. A window not created yet is
+// created, and takes the state when it is mapped; the state holds through
+// hiding and showing. On X11 it is the window's _NET_WM_STATE_ABOVE, and the
+// window's Qt::WindowStaysOnTopHint stays as it was: keep the state yourself.
 void SetWindowTopmost(QWidget* window, bool topmost);
 
 // From now on no top-level window of the program has a taskbar (or pager)

@@ -19,7 +19,7 @@ namespace testsupport {
 struct BmpSpec {
     int bits = 24;           // 1, 4, 8, 16, 24 or 32
     int compression = 0;     // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-    int headerSize = 40;     // 12 and 64: OS/2 headers; 108 and 124: later Windows ones
+    int headerSize = 40;     // 12 and 64: OS/2 headers; 108 and 124: version 4 and 5 headers
     bool topDown = false;
     uint32_t masks[3] = {0, 0, 0}; // red, green, blue, with bit fields
     bool endOfBitmapMark = true;   // a run-length stream ends with one

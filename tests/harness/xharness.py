@@ -118,7 +118,7 @@ class Session:
     def spawn(self, name, argv, **kw):
         """Starts a helper process in a process group of its own."""
         log = open(os.path.join(self.tmp, name + ".log"), "wb")
-        proc = subprocess.Popen(argv, env=kw.pop("env", self.env), stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen(argv, env=kw.pop("env", self.env), stdin=kw.pop("stdin", subprocess.DEVNULL),
                                 stdout=kw.pop("stdout", log), stderr=log,
                                 start_new_session=True, preexec_fn=_die_with_parent, **kw)
         log.close()
@@ -186,6 +186,9 @@ class Session:
             self.display = None
         for name, proc in reversed(self.procs):
             _terminate(proc)
+            for stream in (proc.stdin, proc.stdout):
+                if stream:
+                    stream.close()
         self.procs.clear()
         kill_marked(self.marker)
         if self.tmp:
@@ -198,14 +201,25 @@ class Session:
 
     # -- the program -------------------------------------------------------
 
-    def start_app(self, args=(), extra_env=None):
-        binary = os.environ.get("GLYPHORA_BIN")
+    def start_app(self, args=(), extra_env=None, binary_var="GLYPHORA_BIN", name="app", **kw):
+        """Starts the program (or another binary named by an environment
+        variable); further keywords go to spawn (stdin=, stdout=)."""
+        binary = os.environ.get(binary_var)
         if not binary:
-            raise HarnessError("GLYPHORA_BIN is not set")
+            raise HarnessError(f"{binary_var} is not set")
         env = dict(self.env, QT_QPA_PLATFORM="xcb")
         env.update(extra_env or {})
-        proc = self.spawn("app", [binary, *args], env=env)
-        return App(self, proc)
+        proc = self.spawn(name, [binary, *args], env=env, **kw)
+        return App(self, proc, name)
+
+    def start_tray(self, *args):
+        """Starts trayer as the notification area host; returns its process
+        once it owns the tray selection."""
+        proc = self.spawn("trayer", ["trayer", *args])
+        selection = self.atom("_NET_SYSTEM_TRAY_S0")
+        wait_for(lambda: self.display.get_selection_owner(selection) != X.NONE, 10,
+                 "trayer to own the tray selection\n" + self.log("trayer"))
+        return proc
 
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=20)
@@ -264,9 +278,10 @@ def kill_marked(marker):
 class App:
     """The running program and its main window on the session's X server."""
 
-    def __init__(self, session, proc):
+    def __init__(self, session, proc, name="app"):
         self.session = session
         self.proc = proc
+        self.name = name
         self.window = None
 
     @property
@@ -274,7 +289,7 @@ class App:
         return self.session.display
 
     def stderr(self):
-        return self.session.log("app")
+        return self.session.log(self.name)
 
     def fail(self, message):
         raise HarnessError(f"{message}\n--- program output ---\n{self.stderr()}")

@@ -209,6 +209,49 @@ TEST_F(BitmapTest, BadHeadersFailClearlyBeforeAllocating)
     }
 }
 
+// Damaged files of every kind load or fail with the layer's error; none
+// crashes or hangs.
+TEST_F(BitmapTest, DamagedFilesLoadOrFailCleanly)
+{
+    std::mt19937 rng(11);
+    const QString path = file("damaged.bmp");
+    for (const Kind& k : kinds) {
+        const QByteArray whole = encodeBmp(testPicture(k.colours, 21, 9), k.spec);
+        for (int i = 0; i < 150; ++i) {
+            QByteArray bytes = whole;
+            const int flips = 1 + int(rng() % 4);
+            for (int f = 0; f < flips; ++f) {
+                // Mostly the headers and tables, sometimes the pixels.
+                const qsizetype at = rng() % 2 ? qsizetype(rng() % 80) : qsizetype(rng() % bytes.size());
+                if (at < bytes.size())
+                    bytes[at] = char(rng() % 3 == 0 ? 0xFF : rng());
+            }
+            if (rng() % 4 == 0)
+                bytes.truncate(qsizetype(rng() % bytes.size()));
+            writeFile(path, bytes);
+            TBitmap b;
+            try {
+                b.LoadFromFile(path);
+                EXPECT_EQ(b.Image().isNull(), b.Empty()) << k.name << " " << i;
+                EXPECT_LE(qint64(b.Width()) * b.Height(), 16384 * 1024) << k.name << " " << i;
+            } catch (const EInvalidGraphic&) {
+            }
+        }
+    }
+}
+
+TEST_F(BitmapTest, PixelsMayBeginAfterAGap)
+{
+    const QImage picture = testPicture(16);
+    QByteArray bytes = encodeBmp(picture, BmpSpec{8, 0, 40});
+    const int start = uchar(bytes[10]) | uchar(bytes[11]) << 8;
+    bytes.insert(start, QByteArray(5000, '\x5a'));
+    bytes = patched(bytes, {{10, start + 5000}});
+    TBitmap b;
+    b.LoadFromFile(write("gap.bmp", bytes));
+    EXPECT_EQ(b.Image().convertToFormat(QImage::Format_RGB32), picture);
+}
+
 TEST_F(BitmapTest, LargestUsualScreenLoads)
 {
     QImage big(3840, 2160, QImage::Format_RGB32);
@@ -341,7 +384,7 @@ TEST_F(BitmapTest, TwentyFourBitRowsAreBlueGreenRedPadded)
     std::mt19937 rng(3);
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Indexed8,
                                   QImage::Format_RGB16}) {
-        for (int w = 1; w <= 9; ++w) {
+        for (int w = 1; w <= 21; ++w) {
             QImage source(w, 3, QImage::Format_ARGB32);
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < w; ++x)
