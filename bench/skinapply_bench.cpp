@@ -134,8 +134,8 @@ void BM_DecodeBitmaps(benchmark::State& state)
     }
 }
 
-// Wall-clock time: Qt hands parts of large image conversions to its thread
-// pool, which the benchmark thread's CPU time would leave out.
+// Wall-clock time, so that work Qt hands to its thread pool (it does so with
+// some conversions of large images) counts too.
 BENCHMARK(BM_ApplySkin)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
