@@ -62,7 +62,7 @@ W* part(W* widget, const char* name, const QRect& bounds)
 } // namespace
 
 TMainForm::TMainForm(QWidget* owner)
-    : QWidget(owner)
+    : TRirudovShapeForm(owner)
 {
     MainForm = this;
     Application::RegisterForm(this);
@@ -73,6 +73,7 @@ TMainForm::TMainForm(QWidget* owner)
     resize(528, 301);
     move(229, 110);
     CreateParts();
+    CreateFrame();
     SetTabOrder();
     FormCreate();
 }
@@ -375,19 +376,15 @@ void TMainForm::FormClose()
     reg.WriteInteger(kSection, QStringLiteral("ListFontSize"), FontListBox1->FontSize());
 }
 
-void TMainForm::ZemShowSkin()
-{
-    // Until skins are applied: put the selection back on the current font.
-    const QList<QListWidgetItem*> found = ListBox1->findItems(CurrentFontName, Qt::MatchFixedString);
-    FontListBox1->SetItemIndex(found.isEmpty() ? -1 : ListBox1->row(found.front()));
-}
-
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Every showing from hidden reads the settings; an error is reported and
-    // the window is shown all the same. Restoring from minimised is no showing.
-    if (!event->spontaneous())
+    // The first showing reads the settings; an error is reported and the
+    // window is shown all the same. A return from the tray shows the window
+    // as it was left: reading the stored values again would throw away what
+    // the user typed and chose since the start. Restoring from minimised is
+    // no showing.
+    if (!event->spontaneous() && !m_shownOnce)
         Application::Guard([this] { FormShow(); });
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <platform/Colors.h>
+#include <skin/ShapeFormUnit.h>
+
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace fontctl {
@@ -15,11 +20,18 @@ class TFontListBox;
 class TFontSizeComboBox;
 } // namespace fontctl
 namespace platform {
+class TCoolTrayIcon;
 class TMemo;
-}
+} // namespace platform
+namespace widgets {
+class TKTop;
+class TNoTaskIcon;
+} // namespace widgets
+class TRirudovShapeButton;
 
-// The main window: the installed fonts, the settings panel and the preview.
-class TMainForm : public QWidget {
+// The main window: the installed fonts, the settings panel and the preview,
+// in a shaped frame of its skin with its own title buttons, menu and tray icon.
+class TMainForm : public TRirudovShapeForm {
     Q_OBJECT
 
 public:
@@ -42,6 +54,23 @@ public:
     QPushButton* Button2 = nullptr;
     QLineEdit* SkinName = nullptr;
 
+    // The frame's parts.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* StayonTop1 = nullptr;
+    QAction* Browseskins1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* CharacterMap1 = nullptr;
+    QAction* Setup1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* Exit1 = nullptr;
+    platform::TCoolTrayIcon* CoolTrayIcon1 = nullptr;
+    widgets::TKTop* KTop1 = nullptr;
+    widgets::TNoTaskIcon* NoTaskIcon1 = nullptr;
+    TRirudovShapeButton* MenuButton = nullptr;
+    TRirudovShapeButton* MinimizeButton = nullptr;
+    TRirudovShapeButton* ExitButton = nullptr;
+
     // Handlers.
     void FormCreate();
     void FormShow();
@@ -54,9 +83,28 @@ public:
     void CheckBox4Click();
     void Button1Click();
     void Button2Click();
+    void MenuButtonClick();
+    void MinimizeButtonClick();
+    void ExitButtonClick();
+    void StayonTop1Click();
+    void Browseskins1Click();
+    void CharacterMap1Click();
+    void Setup1Click();
+    void About1Click();
+    void Exit1Click();
+    void CoolTrayIcon1DblClick();
 
-    // Applies the skin named in SkinName.
+    // Skin application: puts the skin named in SkinName onto the window.
     void ZemShowSkin();
+    // Colour text "r,g,b" (decimal, red first) to ParsedColor.
+    void MyColor(const QString& text);
+    // Six hexadecimal digits, two each for red, green and blue, to ParsedColor.
+    void HexToTColor(const QString& text);
+    // `count` characters from the 1-based position `from` (count < 1: the rest).
+    QString SubStr(const QString& text, int from, int count) const;
+
+    // The colour MyColor and HexToTColor leave; red in the low byte.
+    platform::TColor ParsedColor = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,6 +112,7 @@ protected:
 
 private:
     void CreateParts();
+    void CreateFrame();
     void SetTabOrder();
     void FitCaptions();
     void SetPreviewStyle();

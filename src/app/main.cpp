@@ -12,6 +12,7 @@
 #include <platform/PaintProbe.h>
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
     // Widgets without a font of their own draw in the form font's stand-in,
     // so none of them makes Qt search for a family it lacks.
     QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
+    QIcon icon;
+    for (const char* size : {"16", "32", "256"})
+        icon.addFile(QStringLiteral(":/icons/glyphora-%1.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(icon);
     // 2.
     platform::Application::SetTitle(QStringLiteral("Glyphora"));
     // 3.

@@ -186,7 +186,7 @@ class StoredSettingsTest(a11y.SessionTest):
                           b"MemoText=first\\nsecond\\r\\nthird\n"
                           b"FontBold=1\nFontItalic=yes\nFontUnderline=1\nFontStrikeOut=2\n"
                           b"MapLeft=0x96\nMapTop=\" 120\"\n"
-                          b"Skin=Blue Night\nListFontSize=12\n")
+                          b"Skin=Vellum\nListFontSize=12\n")
         self.start()
         self.assertEqual(self.app.geometry()[:2], (-5, 100))
         self.assertEqual(self.window_state(), {
@@ -202,7 +202,7 @@ class StoredSettingsTest(a11y.SessionTest):
             "MainLeft": "-5", "MainTop": "100", "FontSize": "14", "FontName": "DejaVu Serif",
             "MemoText": "first\r\nsecond\r\nthird",
             "FontBold": "1", "FontItalic": "0", "FontUnderline": "1", "FontStrikeOut": "1",
-            "MapLeft": "150", "MapTop": "120", "Skin": "Blue Night", "ListFontSize": "12",
+            "MapLeft": "150", "MapTop": "120", "Skin": "Vellum", "ListFontSize": "12",
         })
 
     def test_broken_file_is_kept_and_reported(self):

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <platform/Application.h>
 
 namespace testsupport {
@@ -36,7 +38,14 @@ ErrorBoxRecorder::ErrorBoxRecorder()
 
 ErrorBoxRecorder::~ErrorBoxRecorder()
 {
-    platform::Application::SetErrorPresenter(nullptr);
+    FailOnErrorBox();
+}
+
+void FailOnErrorBox()
+{
+    platform::Application::SetErrorPresenter([](const QString&, const QString& text) {
+        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
+    });
 }
 
 } // namespace testsupport

@@ -17,6 +17,10 @@ std::vector<std::pair<QString, QStringList>> rasterFamilySizes();
 // The sixteen sizes of a TrueType family.
 QStringList standardSizes();
 
+// A modal error box would stop a test program for good: outside an
+// ErrorBoxRecorder, an error box fails the running test instead.
+void FailOnErrorBox();
+
 // Records what the application's error box would have shown.
 class ErrorBoxRecorder {
 public:

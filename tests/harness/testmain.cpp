@@ -18,6 +18,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     platform::Application::SetTitle(QStringLiteral("Glyphora"));
+    testsupport::FailOnErrorBox();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "../Unit2.h"
 #include "../Unit3.h"
 
+#include <platform/Application.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
 
@@ -11,9 +12,11 @@
 
 namespace testsupport {
 
-// The program's five windows, created in start-up order.
+// The program's five windows, created in start-up order, as if they ran
+// from the built program file, beside the bundled skins.
 inline void CreateWindows()
 {
+    platform::Application::SetExeNameForTest(QStringLiteral(GLYPHORA_PROGRAM));
     MainForm = new TMainForm;
     Form2 = new TForm2;
     Form4 = new TForm4;

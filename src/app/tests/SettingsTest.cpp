@@ -99,7 +99,7 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
               "FontStrikeOut=0x0\n"
               "MapLeft=\" 300\"\n"
               "MapTop=\"300 \"\n"
-              "Skin=Blue Night\n"
+              "Skin=Vellum\n"
               "ListFontSize=12\n");
     start();
     EXPECT_EQ(MainForm->pos(), QPoint(300, -5));
@@ -116,7 +116,7 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
     EXPECT_FALSE(MainForm->CheckBox4->isChecked());
     EXPECT_TRUE(preview().bold());
     EXPECT_TRUE(preview().underline());
-    EXPECT_EQ(MainForm->SkinName->text(), "Blue Night");
+    EXPECT_EQ(MainForm->SkinName->text(), "Vellum");
     EXPECT_EQ(MainForm->FontListBox1->ItemHeight(), 24);
     // The refilled list has the stored font selected again.
     EXPECT_EQ(MainForm->FontListBox1->Item(MainForm->FontListBox1->ItemIndex()), "DejaVu Serif");
@@ -127,21 +127,27 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
     for (const char* line : {"MainLeft=300\n", "MainTop=-5\n", "FontSize=14\n", "FontName=DejaVu Serif\n",
                              "MemoText=one\\r\\ntwo\\r\\nthree\\r\\n\n", "FontBold=1\n", "FontItalic=0\n",
                              "FontUnderline=1\n", "FontStrikeOut=0\n", "MapLeft=300\n", "MapTop=100\n",
-                             "Skin=Blue Night\n", "ListFontSize=12\n"})
+                             "Skin=Vellum\n", "ListFontSize=12\n"})
         EXPECT_TRUE(text.contains(line)) << line << " not in\n" << text.toStdString();
 }
 
-TEST_F(StoredSettings, ShowingAgainReplacesChangesWithTheStoredValues)
+TEST_F(StoredSettings, ShowingAgainKeepsWhatTheUserChose)
 {
+    // A return from the tray is a showing from hidden: it must not put the
+    // stored values back over what was chosen and typed since the start.
     writeFile("FontName=Liberation Mono\n");
     start();
     MainForm->FontListBox1->SetItemIndex(0);
     MainForm->FontListBox1Click();
+    MainForm->Memo1->SetText(QStringLiteral("typed"));
+    MainForm->CheckBox2->setChecked(true);
     ASSERT_EQ(CurrentFontName, "DejaVu Sans");
     MainForm->hide();
     MainForm->show();
-    EXPECT_EQ(CurrentFontName, "Liberation Mono");
-    EXPECT_EQ(MainForm->Label1->text(), "Liberation Mono");
+    EXPECT_EQ(CurrentFontName, "DejaVu Sans");
+    EXPECT_EQ(MainForm->Label1->text(), "DejaVu Sans");
+    EXPECT_EQ(MainForm->Memo1->Text(), "typed");
+    EXPECT_TRUE(MainForm->CheckBox2->isChecked());
 }
 
 TEST_F(StoredSettings, AValueOfAnotherTypeStopsTheReadThere)

@@ -1,0 +1,148 @@
+// The main window's frame: the three title buttons, the popup menu, the tray
+// icon, the stay-on-top switch and the taskbar-button hider.
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <platform/Application.h>
+#include <platform/TrayIcon.h>
+#include <skin/RirudovShapeButton.h>
+#include <skinui/Unit22.h>
+#include <skinui/Unit4.h>
+#include <widgets/KTop.h>
+#include <widgets/NoTaskIcon.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QShortcut>
+
+using platform::Application;
+
+void TMainForm::CreateFrame()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](QAction*& action, const char* name, const char* caption, void (TMainForm::*handler)()) {
+        action = PopupMenu1->addAction(QString::fromLatin1(caption));
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, Application::Guarded([this, handler] { (this->*handler)(); }));
+    };
+    item(StayonTop1, "StayonTop1", "Stay on Top", &TMainForm::StayonTop1Click);
+    StayonTop1->setCheckable(true);
+    item(Browseskins1, "Browseskins1", "Browse skins", &TMainForm::Browseskins1Click);
+    N2 = PopupMenu1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
+    item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    item(About1, "About1", "About", &TMainForm::About1Click);
+    item(Exit1, "Exit1", "Exit", &TMainForm::Exit1Click);
+
+    CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
+    CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
+    CoolTrayIcon1->SetIcon(QApplication::windowIcon());
+    CoolTrayIcon1->SetPopupMenu(PopupMenu1);
+    CoolTrayIcon1->SetMinimizeToTray(true);
+    CoolTrayIcon1->SetIconVisible(true);
+    CoolTrayIcon1->OnDblClick = [this] { Application::Guard([this] { CoolTrayIcon1DblClick(); }); };
+
+    // A new switch puts the window on top at once; the design then takes it
+    // off again, so every start begins with normal stacking.
+    KTop1 = new widgets::TKTop(this);
+    KTop1->setObjectName(QStringLiteral("KTop1"));
+    KTop1->SetKTop(false);
+    NoTaskIcon1 = new widgets::TNoTaskIcon(this);
+    NoTaskIcon1->setObjectName(QStringLiteral("NoTaskIcon1"));
+
+    const struct {
+        TRirudovShapeButton** button;
+        const char* name;
+        const char* accessibleName;
+        QRect bounds;
+        platform::TColor color;
+        void (TMainForm::*handler)();
+    } buttons[] = {
+        {&MenuButton, "MenuButton", "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0), &TMainForm::MenuButtonClick},
+        {&MinimizeButton, "MinimizeButton", "Minimize", {154, 0, 35, 22}, platform::RGB(0, 255, 0),
+         &TMainForm::MinimizeButtonClick},
+        {&ExitButton, "ExitButton", "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0), &TMainForm::ExitButtonClick},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new TRirudovShapeButton(this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setAccessibleName(QLatin1String(b.accessibleName));
+        button->setGeometry(b.bounds);
+        button->SetInvisibleColor(platform::clFuchsia);
+        button->SetColor(b.color);
+        button->SetWordWrap(false);
+        button->SetMargin(0);
+        button->SetDisableSound(false);
+        button->OnClick = [this, h = b.handler](QObject*) { Application::Guard([this, h] { (this->*h)(); }); };
+        *b.button = button;
+    }
+
+    // Without a mouse the menu opens below the menu button.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { PopupMenu1->popup(MenuButton->mapToGlobal(QPoint(0, MenuButton->height()))); });
+    }
+}
+
+void TMainForm::MenuButtonClick()
+{
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void TMainForm::MinimizeButtonClick()
+{
+    CoolTrayIcon1->MinimizeApplication();
+}
+
+void TMainForm::ExitButtonClick()
+{
+    close();
+}
+
+void TMainForm::Exit1Click()
+{
+    close();
+}
+
+void TMainForm::CoolTrayIcon1DblClick()
+{
+    CoolTrayIcon1->ShowMainForm();
+    CoolTrayIcon1->BringToFront();
+}
+
+void TMainForm::StayonTop1Click()
+{
+    KTop1->SetKTop(!KTop1->KTop());
+    StayonTop1->setChecked(KTop1->KTop());
+}
+
+void TMainForm::CharacterMap1Click()
+{
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TMainForm::Browseskins1Click()
+{
+    Form22->exec();
+}
+
+void TMainForm::Setup1Click()
+{
+    Form4->exec();
+}
+
+void TMainForm::About1Click()
+{
+    Form3->exec();
+}
