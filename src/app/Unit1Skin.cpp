@@ -19,12 +19,18 @@ using platform::Application;
 
 namespace {
 
-void setColor(QWidget* w, QPalette::ColorRole role, platform::TColor color)
+void setColor(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, platform::TColor color)
 {
     QPalette pal = w->palette();
-    pal.setColor(role, platform::toQColor(color));
+    for (const QPalette::ColorRole role : roles)
+        pal.setColor(role, platform::toQColor(color));
     w->setPalette(pal);
 }
+
+// The size box draws its face with the button roles when it is not being
+// edited and with the base roles in its edit field and list.
+constexpr std::initializer_list<QPalette::ColorRole> kBoxBack = {QPalette::Base, QPalette::Button};
+constexpr std::initializer_list<QPalette::ColorRole> kBoxText = {QPalette::Text, QPalette::ButtonText};
 
 } // namespace
 
@@ -48,26 +54,26 @@ void TMainForm::ZemShowSkin()
     FontListBox1->move(FontListBox1->x(), integer("FontList", "Top", 5));
     FontListBox1->resize(integer("FontList", "Width", 100), FontListBox1->height());
     FontListBox1->resize(FontListBox1->width(), integer("FontList", "Height", 100));
-    setColor(FontListBox1, QPalette::Base, colour("FontList", "BackColor", "255,255,255"));
-    setColor(FontListBox1, QPalette::Text, colour("FontList", "TextColor", "0,0,0"));
+    setColor(FontListBox1, {QPalette::Base}, colour("FontList", "BackColor", "255,255,255"));
+    setColor(FontListBox1, {QPalette::Text}, colour("FontList", "TextColor", "0,0,0"));
 
     Panel1->move(integer("SettingForFont", "Left", 110), Panel1->y());
     Panel1->move(Panel1->x(), integer("SettingForFont", "Top", 5));
     const platform::TColor panelBack = colour("SettingForFont", "BackColor", "128,128,128");
-    setColor(Panel1, QPalette::Window, panelBack);
-    setColor(VrBlotter1, QPalette::Window, panelBack);
-    setColor(FontSizeBox, QPalette::Text, panelBack);
+    setColor(Panel1, {QPalette::Window}, panelBack);
+    setColor(VrBlotter1, {QPalette::Window}, panelBack);
+    setColor(FontSizeBox, kBoxText, panelBack);
     const platform::TColor panelText = colour("SettingForFont", "TextColor", "255,255,255");
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, CheckBox1, CheckBox2, CheckBox3, CheckBox4})
-        setColor(w, QPalette::WindowText, panelText);
-    setColor(FontSizeBox, QPalette::Base, panelText);
+        setColor(w, {QPalette::WindowText}, panelText);
+    setColor(FontSizeBox, kBoxBack, panelText);
 
     Memo1->move(integer("MemoText", "Left", 110), Memo1->y());
     Memo1->move(Memo1->x(), integer("MemoText", "Top", 110));
     Memo1->resize(integer("MemoText", "Width", 100), Memo1->height());
     Memo1->resize(Memo1->width(), integer("MemoText", "Height", 100));
-    setColor(Memo1, QPalette::Base, colour("MemoText", "BackColor", "255,255,255"));
-    setColor(Memo1, QPalette::Text, colour("MemoText", "TextColor", "0,0,0"));
+    setColor(Memo1, {QPalette::Base}, colour("MemoText", "BackColor", "255,255,255"));
+    setColor(Memo1, {QPalette::Text}, colour("MemoText", "TextColor", "0,0,0"));
     // 4. The file closes with `ini`.
     // 5. The selection back on the current font, without the click handler.
     const QList<QListWidgetItem*> found = ListBox1->findItems(CurrentFontName, Qt::MatchFixedString);

@@ -1,0 +1,59 @@
+// The main window's frame: title buttons, popup menu and stay-on-top switch.
+#include "AppWindows.h"
+
+#include <skin/RirudovShapeButton.h>
+#include <widgets/KTop.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::CreateWindows(); }
+    void TearDown() override { testsupport::DestroyWindows(); }
+};
+
+TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
+{
+    QStringList captions;
+    for (const QAction* a : MainForm->PopupMenu1->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Setup", "-", "About",
+                                     "Exit"}));
+    for (const QAction* a : MainForm->PopupMenu1->actions())
+        EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
+    EXPECT_EQ(MainForm->PopupMenu1->defaultAction(), nullptr);
+    EXPECT_EQ(MainForm->contextMenuPolicy(), Qt::DefaultContextMenu) << "the window itself has no popup menu";
+}
+
+TEST_F(Frame, StayOnTopTogglesTheSwitchAndItsCheckMark)
+{
+    EXPECT_FALSE(MainForm->KTop1->KTop()) << "every start begins with normal stacking";
+    MainForm->StayonTop1->trigger();
+    EXPECT_TRUE(MainForm->KTop1->KTop());
+    EXPECT_TRUE(MainForm->StayonTop1->isChecked());
+    MainForm->StayonTop1->trigger();
+    EXPECT_FALSE(MainForm->KTop1->KTop());
+    EXPECT_FALSE(MainForm->StayonTop1->isChecked());
+}
+
+TEST_F(Frame, TitleButtonsSitOnTheFormAndAreNamedForAccessibility)
+{
+    const struct {
+        TRirudovShapeButton* button;
+        const char* name;
+    } buttons[] = {{MainForm->MenuButton, "Menu"}, {MainForm->MinimizeButton, "Minimize"}, {MainForm->ExitButton, "Exit"}};
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->parentWidget(), MainForm) << "the shaped form's skin load reaches only its own children";
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b.button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->text(QAccessible::Name), QLatin1String(b.name));
+    }
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// The skin application of the main window: the colour texts of coord.ini,
+// and a skin folder put onto the window.
+#include "AppWindows.h"
+
+#include <TestSupport.h>
+#include <fontctl/FontListBox.h>
+#include <fontctl/SVFontCombos.h>
+#include <platform/Application.h>
+#include <platform/Bitmap.h>
+#include <platform/Exception.h>
+#include <platform/Memo.h>
+#include <skin/RirudovShapeButton.h>
+#include <skin/RirudovSkin.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SkinColorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testsupport::CreateWindows(); }
+    static void TearDownTestSuite() { testsupport::DestroyWindows(); }
+};
+
+struct ColorCase {
+    const char* text;
+    int red, green, blue;
+};
+
+TEST_F(SkinColorTest, MyColorReadsRedFirstAndBlueLast)
+{
+    const ColorCase cases[] = {
+        {"255,255,255", 255, 255, 255},
+        {"128,128,128", 128, 128, 128},
+        {"0,0,0", 0, 0, 0},
+        {"255,0,0", 255, 0, 0},
+        {"10,20", 10, 0, 20},        // green stays 0 with one comma
+        {"5", 0, 0, 5},              // a lone number is blue
+        {"1,2,3,4", 1, 3, 4},        // green is the number before the last comma
+        {"$FF,0,0", 255, 0, 0},      // each piece is the strict integer conversion
+        {"0x10,x20,$30", 16, 32, 48},
+        {" 1, 2, 3", 1, 2, 3},       // blanks before a number are allowed
+        {"256,0,0", 16, 0, 0},       // "1000000": the fixed positions read shifted digits
+        {"-1,0,0", 255, 255, 255},   // "FFFFFFFF0000"
+    };
+    for (const ColorCase& c : cases) {
+        MainForm->MyColor(QString::fromLatin1(c.text));
+        EXPECT_EQ(MainForm->ParsedColor, platform::RGB(c.red, c.green, c.blue)) << c.text;
+    }
+}
+
+TEST_F(SkinColorTest, MyColorFailsOnTheOffendingPiece)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"", "'' is not a valid integer value"},
+        {"1,2,", "'' is not a valid integer value"},
+        {"1 ,2,3", "'1 ' is not a valid integer value"},
+        {"1,2,3 ", "'3 ' is not a valid integer value"},
+        {"1,g,3", "'g' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        MainForm->ParsedColor = 42;
+        try {
+            MainForm->MyColor(QString::fromLatin1(c.text));
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message)) << c.text;
+        }
+        EXPECT_EQ(MainForm->ParsedColor, 42) << "a failed parse leaves the last colour";
+    }
+}
+
+TEST_F(SkinColorTest, HexToTColorTakesBlueGreenRedPairs)
+{
+    MainForm->HexToTColor(QStringLiteral("112233"));
+    EXPECT_EQ(MainForm->ParsedColor, platform::RGB(0x11, 0x22, 0x33));
+    MainForm->HexToTColor(QStringLiteral("AABBCCDD"));
+    EXPECT_EQ(MainForm->ParsedColor, platform::RGB(0xAA, 0xBB, 0xCC));
+    EXPECT_THROW(MainForm->HexToTColor(QStringLiteral("1122")), platform::EConvertError);
+}
+
+TEST_F(SkinColorTest, SubStr)
+{
+    const struct {
+        const char* text;
+        int from, count;
+        const char* result;
+    } cases[] = {
+        {"abcdef", 1, 2, "ab"}, {"abcdef", 5, 2, "ef"}, {"abcdef", 5, 9, "ef"},
+        {"abcdef", 3, 0, "cdef"}, {"abcdef", 2, -4, "bcdef"}, {"abcdef", 6, 1, "f"},
+        {"abcdef", 7, 1, ""}, {"", 1, 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainForm->SubStr(QString::fromLatin1(c.text), c.from, c.count), QString::fromLatin1(c.result))
+            << c.text << " " << c.from << " " << c.count;
+}
+
+} // namespace
+
+namespace {
+
+// A program folder of its own with a copy of the bundled default skin under
+// the name "Test", whose coord.ini each test writes.
+class SkinApplication : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::CreateWindows();
+        const QString bundled = QFileInfo(QStringLiteral(GLYPHORA_PROGRAM)).path() + QStringLiteral("/Skins/Roviz");
+        skin = folder.path() + QStringLiteral("/Skins/Test");
+        ASSERT_TRUE(QDir().mkpath(skin));
+        for (const QString& name : QDir(bundled).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(bundled + u'/' + name, skin + u'/' + name));
+        QFile::remove(skin + QStringLiteral("/coord.ini"));
+        platform::Application::SetExeNameForTest(folder.path() + QStringLiteral("/glyphora"));
+        MainForm->SkinName->setText(QStringLiteral("Test"));
+    }
+    void TearDown() override { testsupport::DestroyWindows(); }
+
+    void writeCoord(const char* text)
+    {
+        QFile f(skin + QStringLiteral("/coord.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    static QColor color(QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); }
+
+    QTemporaryDir folder;
+    QString skin;
+};
+
+const char kUnusual[] = "[FontList]\nLeft=300\nTop=40\nWidth=200\nHeight=150\n"
+                        "BackColor=10,20,30\nTextColor=200,210,220\n"
+                        "[SettingForFont]\nleft=12\ntop=0x30\nBackColor=255,0,0\nTextColor=0,0,255\n"
+                        "[MemoText]\nLeft=20\nTop=200\nWidth=250\nHeight=90\n"
+                        "BackColor=0,128,0\nTextColor=255,255,0\n"
+                        "[ExitButton]\nleft=7\ntop=9\n";
+
+TEST_F(SkinApplication, PlacesAndColoursTheControlsFromCoordIni)
+{
+    writeCoord(kUnusual);
+    MainForm->ZemShowSkin();
+
+    EXPECT_EQ(MainForm->size(), MainForm->ShapeSkin()->Image().size()) << "the window takes its mask's size";
+    EXPECT_EQ(MainForm->FontListBox1->geometry(), QRect(300, 40, 200, 150));
+    EXPECT_EQ(color(MainForm->FontListBox1, QPalette::Base), QColor(10, 20, 30));
+    EXPECT_EQ(color(MainForm->FontListBox1, QPalette::Text), QColor(200, 210, 220));
+    // The panel keeps its designed size; names are matched without regard to case.
+    EXPECT_EQ(MainForm->Panel1->geometry(), QRect(12, 48, 263, 113));
+    for (QWidget* w : {static_cast<QWidget*>(MainForm->Panel1), static_cast<QWidget*>(MainForm->VrBlotter1)})
+        EXPECT_EQ(color(w, QPalette::Window), QColor(255, 0, 0)) << w->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{MainForm->Label1, MainForm->Label2, MainForm->CheckBox1,
+                                                      MainForm->CheckBox2, MainForm->CheckBox3, MainForm->CheckBox4})
+        EXPECT_EQ(color(w, QPalette::WindowText), QColor(0, 0, 255)) << w->objectName().toStdString();
+    // The size box the other way round.
+    EXPECT_EQ(color(MainForm->FontSizeBox, QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(color(MainForm->FontSizeBox, QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(MainForm->Memo1->geometry(), QRect(20, 200, 250, 90));
+    EXPECT_EQ(color(MainForm->Memo1, QPalette::Base), QColor(0, 128, 0));
+    EXPECT_EQ(color(MainForm->Memo1, QPalette::Text), QColor(255, 255, 0));
+    // A button's section places it; its size comes from its mask.
+    EXPECT_EQ(MainForm->ExitButton->geometry(), QRect(7, 9, 24, 24));
+    EXPECT_EQ(MainForm->MenuButton->size(), QSize(24, 24));
+}
+
+TEST_F(SkinApplication, WithoutCoordIniEveryValueTakesItsDefault)
+{
+    MainForm->ZemShowSkin();
+    EXPECT_EQ(MainForm->FontListBox1->geometry(), QRect(5, 5, 100, 100));
+    EXPECT_EQ(MainForm->Panel1->pos(), QPoint(110, 5));
+    EXPECT_EQ(MainForm->Memo1->geometry(), QRect(110, 110, 100, 100));
+    EXPECT_EQ(color(MainForm->Panel1, QPalette::Window), QColor(128, 128, 128));
+    EXPECT_EQ(color(MainForm->CheckBox1, QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(color(MainForm->FontSizeBox, QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(color(MainForm->FontSizeBox, QPalette::Text), QColor(128, 128, 128));
+    EXPECT_EQ(color(MainForm->Memo1, QPalette::Base), QColor(255, 255, 255));
+}
+
+TEST_F(SkinApplication, AMissingBitmapStopsBeforeCoordIniAndKeepsTheWindow)
+{
+    writeCoord(kUnusual);
+    for (const char* missing : {"mask_MainForm.bmp", "pressedBmp_MenuButton.bmp"}) {
+        SCOPED_TRACE(missing);
+        ASSERT_TRUE(QFile::rename(skin + u'/' + QLatin1String(missing), skin + QStringLiteral("/gone")));
+        const QRect list = MainForm->FontListBox1->geometry();
+        const QSize size = MainForm->size();
+        try {
+            MainForm->ZemShowSkin();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::EFOpenError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(missing), Qt::CaseInsensitive)) << e.what();
+        }
+        EXPECT_EQ(MainForm->FontListBox1->geometry(), list);
+        EXPECT_EQ(MainForm->size(), size);
+        ASSERT_TRUE(QFile::rename(skin + QStringLiteral("/gone"), skin + u'/' + QLatin1String(missing)));
+    }
+}
+
+TEST_F(SkinApplication, AColourThatDoesNotParseStopsThere)
+{
+    writeCoord("[FontList]\nLeft=300\nTextColor=1,2,\n[SettingForFont]\nLeft=12\n");
+    const QPoint panel = MainForm->Panel1->pos();
+    EXPECT_THROW(MainForm->ZemShowSkin(), platform::EConvertError);
+    EXPECT_EQ(MainForm->FontListBox1->x(), 300) << "what came before stays applied";
+    EXPECT_EQ(MainForm->Panel1->pos(), panel) << "what comes after is not applied";
+}
+
+TEST_F(SkinApplication, TheCurrentFontIsSelectedAgainWithoutTheClickHandler)
+{
+    CurrentFontName = QStringLiteral("liberation serif");
+    MainForm->Label1->setText(QStringLiteral("untouched"));
+    MainForm->FontListBox1->SetItemIndex(0);
+    MainForm->ZemShowSkin();
+    EXPECT_EQ(MainForm->FontListBox1->Item(MainForm->FontListBox1->ItemIndex()), "Liberation Serif");
+    EXPECT_EQ(MainForm->Label1->text(), "untouched");
+    CurrentFontName = QStringLiteral("No Such Family");
+    MainForm->ZemShowSkin();
+    EXPECT_EQ(MainForm->FontListBox1->ItemIndex(), -1);
+}
+
+} // namespace
