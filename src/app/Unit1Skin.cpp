@@ -8,6 +8,7 @@
 #include <platform/Convert.h>
 #include <platform/IniFile.h>
 #include <platform/Memo.h>
+#include <skin/RirudovShapeControl.h>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -49,16 +50,27 @@ void TMainForm::ZemShowSkin()
         MyColor(ini.ReadString(QLatin1String(section), QLatin1String(key), QLatin1String(def)));
         return ParsedColor;
     };
+    // Places from a downloaded skin are kept within what a window can hold.
+    const auto left = [&](QWidget* w, const char* section, int def) {
+        w->move(SkinPosition(integer(section, "Left", def)), w->y());
+    };
+    const auto top = [&](QWidget* w, const char* section, int def) {
+        w->move(w->x(), SkinPosition(integer(section, "Top", def)));
+    };
+    // The font list and the preview: a place, a size and two colours.
+    const auto box = [&](QWidget* w, const char* section, const QRect& def) {
+        left(w, section, def.left());
+        top(w, section, def.top());
+        w->resize(SkinSize(integer(section, "Width", def.width())), w->height());
+        w->resize(w->width(), SkinSize(integer(section, "Height", def.height())));
+        setColor(w, {QPalette::Base}, colour(section, "BackColor", "255,255,255"));
+        setColor(w, {QPalette::Text}, colour(section, "TextColor", "0,0,0"));
+    };
     // 3. The sixteen values, each applied as it is read.
-    FontListBox1->move(integer("FontList", "Left", 5), FontListBox1->y());
-    FontListBox1->move(FontListBox1->x(), integer("FontList", "Top", 5));
-    FontListBox1->resize(integer("FontList", "Width", 100), FontListBox1->height());
-    FontListBox1->resize(FontListBox1->width(), integer("FontList", "Height", 100));
-    setColor(FontListBox1, {QPalette::Base}, colour("FontList", "BackColor", "255,255,255"));
-    setColor(FontListBox1, {QPalette::Text}, colour("FontList", "TextColor", "0,0,0"));
+    box(FontListBox1, "FontList", QRect(5, 5, 100, 100));
 
-    Panel1->move(integer("SettingForFont", "Left", 110), Panel1->y());
-    Panel1->move(Panel1->x(), integer("SettingForFont", "Top", 5));
+    left(Panel1, "SettingForFont", 110);
+    top(Panel1, "SettingForFont", 5);
     const platform::TColor panelBack = colour("SettingForFont", "BackColor", "128,128,128");
     setColor(Panel1, {QPalette::Window}, panelBack);
     setColor(VrBlotter1, {QPalette::Window}, panelBack);
@@ -68,12 +80,7 @@ void TMainForm::ZemShowSkin()
         setColor(w, {QPalette::WindowText}, panelText);
     setColor(FontSizeBox, kBoxBack, panelText);
 
-    Memo1->move(integer("MemoText", "Left", 110), Memo1->y());
-    Memo1->move(Memo1->x(), integer("MemoText", "Top", 110));
-    Memo1->resize(integer("MemoText", "Width", 100), Memo1->height());
-    Memo1->resize(Memo1->width(), integer("MemoText", "Height", 100));
-    setColor(Memo1, {QPalette::Base}, colour("MemoText", "BackColor", "255,255,255"));
-    setColor(Memo1, {QPalette::Text}, colour("MemoText", "TextColor", "0,0,0"));
+    box(Memo1, "MemoText", QRect(110, 110, 100, 100));
     // 4. The file closes with `ini`.
     // 5. The selection back on the current font, without the click handler.
     const QList<QListWidgetItem*> found = ListBox1->findItems(CurrentFontName, Qt::MatchFixedString);

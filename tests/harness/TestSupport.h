@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -16,6 +17,11 @@ QStringList trueTypeFamilies();
 std::vector<std::pair<QString, QStringList>> rasterFamilySizes();
 // The sixteen sizes of a TrueType family.
 QStringList standardSizes();
+
+// The bytes of a file, or "(unreadable)".
+QByteArray fileBytes(const QString& path);
+// Writes a whole file, making its folder when needed; fails the test when it cannot.
+void putFile(const QString& path, const QByteArray& bytes);
 
 // A modal error box would stop a test program for good: outside an
 // ErrorBoxRecorder, an error box fails the running test instead.

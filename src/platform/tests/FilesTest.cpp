@@ -11,20 +11,10 @@
 
 using namespace platform;
 
+using testsupport::fileBytes;
+using testsupport::putFile;
+
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Bytes that differ along their whole length, so a cut or shifted copy shows.
 QByteArray pattern(qsizetype size)

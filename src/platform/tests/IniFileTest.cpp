@@ -14,22 +14,12 @@
 using platform::EIniFileException;
 using platform::TIniFile;
 
+using testsupport::fileBytes;
+using testsupport::putFile;
+
 namespace {
 
 const QString kDefault = QStringLiteral("(default)");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 template <class F>
 QString errorOf(F&& operation)

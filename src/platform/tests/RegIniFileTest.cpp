@@ -15,6 +15,9 @@
 
 using platform::TRegIniFile;
 
+using testsupport::fileBytes;
+using testsupport::putFile;
+
 namespace {
 
 const QString kSection = QStringLiteral("Glyphora");
@@ -29,12 +32,6 @@ QString errorOf(F&& operation)
         return e.message();
     }
     return QStringLiteral("(no error)");
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 bool runningAsRoot()
@@ -65,13 +62,6 @@ protected:
     QString folder() const { return m_configHome + QStringLiteral("/Glyphora"); }
     QString confPath() const { return folder() + QStringLiteral("/Glyphora.conf"); }
 
-    void putFile(const QString& path, const QByteArray& bytes)
-    {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     QStringList folderEntries() const
     {
         return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
