@@ -223,18 +223,23 @@ void TBitmap::SaveToFile(const QString& fileName) const
     auto cannot = [&path](const QString& why) {
         return EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, why));
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannot(file.errorString());
+    // The file is encoded whole first, then written unbuffered, so that a
+    // short write (a full disk) fails instead of committing a cut-off file.
+    QByteArray bytes;
     if (Empty()) {
-        const QByteArray bytes = bmp::emptyFile(m_width, m_height);
-        if (file.write(bytes) != bytes.size())
-            throw cannot(file.errorString());
+        bytes = bmp::emptyFile(m_width, m_height);
     } else {
-        QImageWriter writer(&file, "bmp");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "bmp");
         if (!writer.write(m_image))
             throw cannot(writer.errorString());
     }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw cannot(file.errorString());
+    if (file.write(bytes) != bytes.size())
+        throw cannot(file.errorString());
     if (!file.commit())
         throw cannot(file.errorString());
 }
