@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +54,20 @@ TEST_F(Frame, TitleButtonsSitOnTheFormAndAreNamedForAccessibility)
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), QAccessible::Button);
         EXPECT_EQ(a->text(QAccessible::Name), QLatin1String(b.name));
+    }
+}
+
+TEST_F(Frame, WithoutAMouseTheMenuOpensBelowTheMenuButton)
+{
+    MainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    MainForm->activateWindow();
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::SHIFT, Qt::Key_F10)}) {
+        QTest::keyClick(MainForm, keys.key(), keys.keyboardModifiers());
+        ASSERT_TRUE(QTest::qWaitFor([] { return MainForm->PopupMenu1->isVisible(); }, 2000));
+        EXPECT_EQ(MainForm->PopupMenu1->pos(),
+                  MainForm->MenuButton->mapToGlobal(QPoint(0, MainForm->MenuButton->height())));
+        MainForm->PopupMenu1->hide();
     }
 }
 
