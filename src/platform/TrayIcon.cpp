@@ -1,10 +1,13 @@
 #include "TrayIcon.h"
 
+#include "Application.h"
+
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace platform {
 
@@ -58,9 +61,20 @@ bool TCoolTrayIcon::HidesToTray() const
 void TCoolTrayIcon::MinimizeApplication()
 {
     if (HidesToTray())
-        m_mainForm->hide();
+        HideToTray();
     else
         m_mainForm->showMinimized();
+}
+
+void TCoolTrayIcon::HideToTray()
+{
+    for (QWidget* form : Application::Forms()) {
+        if (form != m_mainForm && form->isVisible() && !form->isModal()) {
+            m_hiddenAlong.append(form);
+            form->hide();
+        }
+    }
+    m_mainForm->hide();
 }
 
 void TCoolTrayIcon::ShowMainForm()
@@ -68,6 +82,9 @@ void TCoolTrayIcon::ShowMainForm()
     // A form hidden while minimised would be mapped iconic again.
     m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
     m_mainForm->show();
+    for (const QPointer<QWidget>& form : std::exchange(m_hiddenAlong, {}))
+        if (form)
+            form->show();
 }
 
 void TCoolTrayIcon::BringToFront()
@@ -85,7 +102,7 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event)
         && HidesToTray()) {
         QTimer::singleShot(0, this, [this] {
             if (m_mainForm->isMinimized() && m_mainForm->isVisible() && HidesToTray())
-                m_mainForm->hide();
+                HideToTray();
         });
     }
     return QObject::eventFilter(watched, event);

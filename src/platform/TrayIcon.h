@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QMenu;
@@ -29,7 +31,8 @@ public:
     void SetIconVisible(bool visible);
     bool TrayAvailable() const;
 
-    // Minimises the application (see above).
+    // Minimises the application (see above). Going to the tray, the other
+    // forms that are shown go along and come back with the main form.
     void MinimizeApplication();
     // Shows the main form again: restored to normal and made visible.
     void ShowMainForm();
@@ -44,11 +47,13 @@ protected:
 
 private:
     bool HidesToTray() const;
+    void HideToTray();
 
     QWidget* m_mainForm;
     QSystemTrayIcon* m_icon;
     QMenu* m_menu = nullptr;
     bool m_minimizeToTray = false;
+    QList<QPointer<QWidget>> m_hiddenAlong;
 };
 
 } // namespace platform
