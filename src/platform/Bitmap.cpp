@@ -208,7 +208,9 @@ void TBitmap::LoadFromFile(const QString& fileName)
 
     QBuffer buffer(&checked.bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+    if (checked.fromFile && !file.seek(0))
+        bmp::invalid(path, QStringLiteral("the file could not be read to its end"));
+    QImageReader reader(checked.fromFile ? static_cast<QIODevice*>(&file) : &buffer, "bmp");
     QImage image = reader.read();
     if (image.isNull())
         bmp::invalid(path, reader.errorString());

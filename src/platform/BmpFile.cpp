@@ -150,10 +150,12 @@ bool rleComplete(const QByteArray& data, qint64 at, const BmpLayout& l)
     return true;
 }
 
-// Reads what the picture needs, checked against its headers: the headers and
-// tables, then the pixel data moved up to follow them (the file header says
-// so), so that a gap before the pixels is never read.
-QByteArray readBytes(QFile& file, const QString& path, BmpLayout& layout)
+// Reads what the picture needs, checked against its headers. An uncompressed
+// file whose size covers its pixels is left for Qt's reader to read as it
+// stands (only the headers are read here); a compressed one is read here,
+// its stream checked, and its pixel data moved up to follow the headers and
+// tables (the file header says so), so that a gap before it is never read.
+QByteArray readBytes(QFile& file, const QString& path, BmpLayout& layout, bool& fromFile)
 {
     const qint64 fileSize = file.size();
     QByteArray bytes = file.read(std::min(fileSize, HeadBytes));
@@ -172,6 +174,10 @@ QByteArray readBytes(QFile& file, const QString& path, BmpLayout& layout)
         if (fileSize - layout.dataStart < pixelBytes)
             invalid(path, QStringLiteral("the file is truncated: its pixels need %1 bytes, it holds %2")
                               .arg(layout.dataStart + pixelBytes).arg(fileSize));
+        // Qt's reader takes the rest from the file itself, seeking past any
+        // gap: no copy of the pixels is made here.
+        fromFile = true;
+        return bytes;
     }
     QByteArray pixels;
     if (file.seek(layout.dataStart))
@@ -197,7 +203,7 @@ CheckedFile read(QFile& file, const QString& path)
 {
     BmpLayout layout;
     CheckedFile checked;
-    checked.bytes = readBytes(file, path, layout);
+    checked.bytes = readBytes(file, path, layout, checked.fromFile);
     checked.width = int(layout.width);
     checked.height = int(layout.height);
     return checked;

@@ -19,7 +19,11 @@ constexpr qint64 MaxPixels = 16384 * 1024;
 struct CheckedFile {
     int width = 0;
     int height = 0;
-    QByteArray bytes; // for Qt's reader; only the headers when a side is 0
+    // For Qt's reader: a compressed file checked whole; only the headers
+    // when a side is 0 or when the file, uncompressed, holds every byte
+    // its headers need and can be read as it stands (fromFile).
+    QByteArray bytes;
+    bool fromFile = false;
 };
 
 // Reads an open BMP file; raises EInvalidGraphic naming `path`.

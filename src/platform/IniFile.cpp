@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -342,6 +343,35 @@ QByteArray withValue(const ProfileBytes& profile, const QString& section, const 
     return spliced(profile, at, at, lines);
 }
 
+// The last file read, kept while it is the same file, unchanged, on disk: a
+// skin load reads a few dozen keys of one coord.ini. A write replaces the
+// file (a new inode), so it is never served from here afterwards.
+bool loadProfile(const QString& fileName, ProfileBytes& profile)
+{
+    struct Cached {
+        QString fileName;
+        struct stat status = {};
+        ProfileBytes profile;
+    };
+    static Cached cache;
+    struct stat status = {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return profile.Load(fileName);
+    const auto same = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+            && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+            && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    };
+    if (cache.fileName == fileName && same(cache.status, status)) {
+        profile = cache.profile;
+        return true;
+    }
+    if (!profile.Load(fileName))
+        return false;
+    cache = {fileName, status, profile};
+    return true;
+}
+
 } // namespace
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
@@ -351,7 +381,7 @@ TIniFile::~TIniFile() = default;
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     ProfileBytes profile;
-    if (!profile.Load(ResolveFileCase(m_fileName)))
+    if (!loadProfile(ResolveFileCase(m_fileName), profile))
         return def;
     const KeyPlace place = findKey(profile, trimmed(section), trimmed(key));
     return place.keyFound ? profile.Value(place.keyEntry, place.keyLine) : def;
