@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <random>
@@ -130,6 +131,26 @@ TEST_F(IniFileTest, ReadStringOfAMissingOrUnreadableFileGivesTheDefault)
     // A pipe is never opened: reading it would wait for a writer forever.
     ASSERT_EQ(mkfifo(path("pipe.ini").toUtf8().constData(), 0644), 0);
     EXPECT_EQ(TIniFile(path("pipe.ini")).ReadString("s", "k", kDefault), kDefault);
+}
+
+TEST_F(IniFileTest, EachReadSeesTheFileAsItIsNow)
+{
+    // Rewritten in place by another program, same size, and replaced whole.
+    putFile(path(), "[s]\nk=one\n");
+    const TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString("s", "k", kDefault), "one");
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(6);
+        f.write("two");
+    }
+    EXPECT_EQ(ini.ReadString("s", "k", kDefault), "two");
+    putFile(path() + ".new", "[s]\nk=six\n");
+    ASSERT_EQ(::rename(QFile::encodeName(path() + ".new").constData(), QFile::encodeName(path()).constData()), 0);
+    EXPECT_EQ(ini.ReadString("s", "k", kDefault), "six");
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(ini.ReadString("s", "k", kDefault), kDefault);
 }
 
 TEST_F(IniFileTest, FileNameIsMatchedWithoutRegardToCase)
