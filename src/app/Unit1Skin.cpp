@@ -26,6 +26,14 @@ void setColor(QWidget* w, QPalette::ColorRole role, platform::TColor color)
     w->setPalette(pal);
 }
 
+// A drop-down list box shows its chosen entry on a button face, and its list
+// in the text roles: both take the colour.
+void setSizeBoxColor(QWidget* box, bool background, platform::TColor color)
+{
+    setColor(box, background ? QPalette::Base : QPalette::Text, color);
+    setColor(box, background ? QPalette::Button : QPalette::ButtonText, color);
+}
+
 } // namespace
 
 void TMainForm::ZemShowSkin()
@@ -56,11 +64,11 @@ void TMainForm::ZemShowSkin()
     const platform::TColor panelBack = colour("SettingForFont", "BackColor", "128,128,128");
     setColor(Panel1, QPalette::Window, panelBack);
     setColor(VrBlotter1, QPalette::Window, panelBack);
-    setColor(FontSizeBox, QPalette::Text, panelBack);
+    setSizeBoxColor(FontSizeBox, false, panelBack);
     const platform::TColor panelText = colour("SettingForFont", "TextColor", "255,255,255");
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, CheckBox1, CheckBox2, CheckBox3, CheckBox4})
         setColor(w, QPalette::WindowText, panelText);
-    setColor(FontSizeBox, QPalette::Base, panelText);
+    setSizeBoxColor(FontSizeBox, true, panelText);
 
     Memo1->move(integer("MemoText", "Left", 110), Memo1->y());
     Memo1->move(Memo1->x(), integer("MemoText", "Top", 110));
