@@ -91,7 +91,7 @@ class SkinWindowTest(unittest.TestCase):
         session = xharness.Session(wm=False)
         cls.session = session.__enter__()
         cls.addClassCleanup(session.__exit__, None, None, None)
-        cls.program = skins.ProgramFolder()
+        cls.program = skins.ProgramFolder(cls.session.tmp)
         cls.addClassCleanup(cls.program.remove)
         cls.default = skins.Skin(skins.bundled("Roviz"))
 

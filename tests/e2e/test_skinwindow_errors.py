@@ -38,7 +38,7 @@ class BrokenSkinTest(a11y.SessionTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.program = skins.ProgramFolder()
+        cls.program = skins.ProgramFolder(cls.session.tmp)
         cls.addClassCleanup(cls.program.remove)
 
     def setUp(self):

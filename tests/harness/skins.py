@@ -99,10 +99,11 @@ class Skin:
 
 class ProgramFolder:
     """A temporary folder holding the program (a hard link to the build's,
-    or a copy) and a Skins/ folder of the test's own."""
+    or a copy) and a Skins/ folder of the test's own; made inside `parent`
+    when given (a session's folder, removed with it whatever happens)."""
 
-    def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="glyphora-program-")
+    def __init__(self, parent=None):
+        self.path = tempfile.mkdtemp(prefix="glyphora-program-", dir=parent)
         self.binary = os.path.join(self.path, "glyphora")
         source = os.path.realpath(os.environ["GLYPHORA_BIN"])
         try:
