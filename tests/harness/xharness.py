@@ -25,6 +25,8 @@ from Xlib import X, Xatom, display as xdisplay, error as xerror
 from Xlib.ext import shape
 from Xlib.protocol import event as xevent
 
+import bmp
+
 
 class HarnessError(AssertionError):
     pass
@@ -201,10 +203,11 @@ class Session:
 
     # -- the program -------------------------------------------------------
 
-    def start_app(self, args=(), extra_env=None, binary_var="GLYPHORA_BIN", name="app", **kw):
+    def start_app(self, args=(), extra_env=None, binary_var="GLYPHORA_BIN", name="app", binary=None, **kw):
         """Starts the program (or another binary named by an environment
-        variable); further keywords go to spawn (stdin=, stdout=)."""
-        binary = os.environ.get(binary_var)
+        variable, or the one at `binary`); further keywords go to spawn
+        (stdin=, stdout=)."""
+        binary = binary or os.environ.get(binary_var)
         if not binary:
             raise HarnessError(f"{binary_var} is not set")
         env = dict(self.env, QT_QPA_PLATFORM="xcb")
@@ -224,9 +227,38 @@ class Session:
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=20)
 
+    def grab(self, x, y, width, height):
+        """What the screen shows in that rectangle (root coordinates), as a
+        bmp.Bitmap of (r, g, b) rows; parts off the screen are cut off."""
+        screen = self.display.screen()
+        x0, y0 = max(x, 0), max(y, 0)
+        x1, y1 = min(x + width, screen.width_in_pixels), min(y + height, screen.height_in_pixels)
+        if x1 <= x0 or y1 <= y0:
+            raise HarnessError(f"{(x, y, width, height)} lies off the screen")
+        depth = screen.root_depth
+        formats = [f for f in self.display.display.info.pixmap_formats if f.depth == depth]
+        visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
+        if not formats or formats[0].bits_per_pixel != 32 or (visual.red_mask, visual.green_mask,
+                                                              visual.blue_mask) != (0xFF0000, 0xFF00, 0xFF):
+            raise HarnessError("the screen is not 24-bit true colour in 32-bit pixels")
+        data = screen.root.get_image(x0, y0, x1 - x0, y1 - y0, X.ZPixmap, 0xFFFFFFFF).data
+        w = x1 - x0
+        little = self.display.display.info.image_byte_order == X.LSBFirst
+        r, g, b = (2, 1, 0) if little else (1, 2, 3)
+        rows = [[(data[i + r], data[i + g], data[i + b]) for i in range(row * w * 4, (row + 1) * w * 4, 4)]
+                for row in range(y1 - y0)]
+        return bmp.Bitmap(rows)
+
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=20,
                        capture_output=True)
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to a point of the screen and waits until it is
+        there. (xdotool's own wait never ends when it is there already.)"""
+        here = self.display.screen().root.query_pointer()
+        if (here.root_x, here.root_y) != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def atom(self, name):
         return self.display.intern_atom(name)
@@ -296,7 +328,8 @@ class App:
 
     def find_windows(self, title="Glyphora"):
         """Top-level client windows of this process with the given title
-        (any title for None)."""
+        (any title for None). A window embedded in another program's (a
+        tray icon in the tray host) is none of them."""
         pid_atom = self.session.atom("_NET_WM_PID")
         found = []
 
@@ -307,6 +340,8 @@ class App:
                     if title is None or self.title(win) == title:
                         found.append(win)
                         return
+                elif pid:
+                    return  # another program's window
                 for child in win.query_tree().children:
                     visit(child)
             except xerror.BadWindow:
