@@ -24,9 +24,11 @@ int main(int argc, char** argv)
     // Widgets without a font of their own draw in the form font's stand-in,
     // so none of them makes Qt search for a family it lacks.
     QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
+    // The program's icon in its two sizes; given with their sizes, the
+    // pictures are decoded only when a window or the tray first asks.
     QIcon icon;
-    for (const char* size : {"16", "32", "256"})
-        icon.addFile(QStringLiteral(":/icons/glyphora-%1.png").arg(QLatin1String(size)));
+    for (const int size : {16, 32})
+        icon.addFile(QStringLiteral(":/icons/glyphora-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     // 2.
     platform::Application::SetTitle(QStringLiteral("Glyphora"));

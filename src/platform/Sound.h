@@ -8,4 +8,8 @@ namespace platform {
 // played and a machine without audio are silent; nothing waits or fails.
 void PlaySoundAsync(const QString& fileName);
 
+// The sound player (the module glyphora-sound beside the program) could be
+// loaded; without it every sound is silent.
+bool SoundAvailable();
+
 } // namespace platform

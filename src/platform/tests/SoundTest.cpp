@@ -1,3 +1,4 @@
+#include <platform/Application.h>
 #include <platform/Sound.h>
 
 #include <QFile>
@@ -52,6 +53,7 @@ TEST(PlaySoundAsync, AnyFileIsSilentAndNeverBlocks)
     Write(empty, {});
     Write(garbage, QByteArray("not a sound at all ").repeated(20));
 
+    platform::Application::SetExeNameForTest(QStringLiteral(GLYPHORA_PROGRAM));
     recorded.clear();
     QtMessageHandler previous = qInstallMessageHandler(testHandler);
     for (int round = 0; round < 3; ++round) {
@@ -62,5 +64,6 @@ TEST(PlaySoundAsync, AnyFileIsSilentAndNeverBlocks)
     qWarning("an unrelated warning");
     qInstallMessageHandler(previous);
 
+    EXPECT_TRUE(platform::SoundAvailable()) << "the player module beside the program";
     EXPECT_EQ(recorded, QStringList({"an unrelated warning"}));
 }
