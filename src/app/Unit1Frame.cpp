@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 
 using platform::Application;
 
@@ -47,7 +48,9 @@ void TMainForm::CreateFrame()
     CoolTrayIcon1->SetIcon(QApplication::windowIcon());
     CoolTrayIcon1->SetPopupMenu(PopupMenu1);
     CoolTrayIcon1->SetMinimizeToTray(true);
-    CoolTrayIcon1->SetIconVisible(true);
+    // Shown once the event loop runs: docking asks the desktop for its tray,
+    // which the first view of the window need not wait for.
+    QTimer::singleShot(0, CoolTrayIcon1, [this] { CoolTrayIcon1->SetIconVisible(true); });
     CoolTrayIcon1->OnDblClick = [this] { Application::Guard([this] { CoolTrayIcon1DblClick(); }); };
 
     // A new switch puts the window on top at once; the design then takes it
