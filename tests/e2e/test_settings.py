@@ -130,18 +130,7 @@ class StoredSettingsTest(a11y.SessionTest):
     # -- the program's windows through AT-SPI --------------------------------
 
     def accessible_window(self, match, what="the main window"):
-        def window():
-            for app in children(a11y.pyatspi.Registry.getDesktop(0)):
-                if app.get_process_id() == self.app.proc.pid:
-                    for win in children(app):
-                        if has(win, a11y.pyatspi.STATE_SHOWING) and match(win):
-                            return win
-            return None
-
-        try:
-            return xharness.wait_for(window, 15, what + " in the AT-SPI desktop")
-        except xharness.HarnessError as e:
-            self.app.fail(str(e))
+        return a11y.showing_window(self.app, match, what)
 
     def window_state(self):
         """What the main window shows of the stored settings."""

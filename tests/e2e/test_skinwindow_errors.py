@@ -52,18 +52,7 @@ class BrokenSkinTest(a11y.SessionTest):
             self.app.proc.wait(5)
 
     def accessible_window(self, match, what):
-        def window():
-            for app in children(a11y.pyatspi.Registry.getDesktop(0)):
-                if app.get_process_id() == self.app.proc.pid:
-                    for win in children(app):
-                        if has(win, a11y.pyatspi.STATE_SHOWING) and match(win):
-                            return win
-            return None
-
-        try:
-            return xharness.wait_for(window, 15, what + " in the AT-SPI desktop")
-        except xharness.HarnessError as e:
-            self.app.fail(str(e))
+        return a11y.showing_window(self.app, match, what)
 
     def start_with_error(self, skin):
         """Starts the program on the skin; the text of the error box it

@@ -24,6 +24,22 @@ def text_of(obj):
     return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
 
 
+def showing_window(app, match, what="the main window", timeout=15):
+    """The showing top-level accessible of the program `app` (an
+    xharness.App) that `match` accepts; fails the test after `timeout`."""
+    def window():
+        for program in children(pyatspi.Registry.getDesktop(0)):
+            if program.get_process_id() == app.proc.pid:
+                for win in children(program):
+                    if has(win, pyatspi.STATE_SHOWING) and match(win):
+                        return win
+        return None
+
+    try:
+        return xharness.wait_for(window, timeout, what + " in the AT-SPI desktop")
+    except xharness.HarnessError as e:
+        app.fail(str(e))
+
 
 def describe(obj, depth=0):
     """The tree below obj as indented lines, with the states that matter,
