@@ -200,10 +200,19 @@ class SkinFrameTest(a11y.SessionTest):
         self.click(centre(self.skin.rect("MinimizeButton")))
         self.wait(lambda: not self.viewable(), "the window hidden")
         # The right button opens the menu at the pointer; "Exit" is its last item.
-        ix, iy, _, _ = self.app.geometry(icon)
-        self.session.move_pointer(ix + 3, iy + 4)
-        self.session.xdotool("click", 3)
-        menu = self.wait(self.popup, "the popup menu")
+        # The tray host may still be placing the icon it has just docked, so
+        # a click that lands before it settles is given again where it is now.
+        menu = None
+        for attempt in range(3):
+            ix, iy, _, _ = self.app.geometry(icon)
+            self.session.move_pointer(ix + 3, iy + 4)
+            self.session.xdotool("click", 3)
+            try:
+                menu = xharness.wait_for(self.popup, 3, "the popup menu")
+                break
+            except xharness.HarnessError:
+                if attempt == 2:
+                    self.app.fail("the popup menu did not open from the tray icon")
         mx, my, mw, mh = self.app.geometry(menu)
         self.assertEqual((mx, my), (ix + 3, iy + 4))
         self.session.move_pointer(mx + mw // 2, my + mh - 10)
