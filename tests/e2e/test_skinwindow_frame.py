@@ -92,6 +92,16 @@ class SkinFrameTest(a11y.SessionTest):
         self.session.xdotool("click", 1)
         self.last_click = time.monotonic()
 
+    def char_map(self, viewable):
+        """The character map window, when it is (or is not) viewable."""
+        for win in self.app.find_windows(None):
+            try:
+                if self.app.title(win).startswith("Characters map") and self.viewable(win) == viewable:
+                    return win
+            except xerror.BadWindow:
+                pass
+        return None
+
     def popup(self):
         """The program's popup menu window while it is open, or None."""
         for win in self.app.find_windows(None):
@@ -173,14 +183,22 @@ class SkinFrameTest(a11y.SessionTest):
         self.session.xdotool("type", "--delay", "20", TYPED)
         self.wait(lambda: text_of(preview) == TYPED, f"{TYPED!r} in the preview")
 
+        # The character map goes to the tray along with the main window.
+        menu, _ = self.open_menu()
+        self.app.key("Down", "Down", "Down", "Return")  # "Character Map", past the separator
+        self.wait(lambda: not self.viewable(menu), "the menu closed")
+        char_map = self.wait(lambda: self.char_map(viewable=True), "the character map shown")
+
         self.click(centre(self.skin.rect("MinimizeButton")))
         self.wait(lambda: not self.viewable(), "the window hidden")
+        self.wait(lambda: not self.viewable(char_map), "the character map hidden along")
         self.assertTrue(self.viewable(icon), "the tray icon went away")
 
         ix, iy, iw, ih = self.app.geometry(icon)
         self.session.move_pointer(ix + iw // 2, iy + ih // 2)
         self.session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
         self.wait(self.viewable, "the window back")
+        self.wait(lambda: self.viewable(char_map), "the character map back")
         self.assertLessEqual(SKIP, self.states())
         self.window = self.accessible_main_window()
         self.assertEqual(text_of(self.one("text", "Sample text")), TYPED)
