@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,11 @@ QStringList standardSizes();
 QByteArray fileBytes(const QString& path);
 // Writes a whole file, making its folder when needed; fails the test when it cannot.
 void putFile(const QString& path, const QByteArray& bytes);
+
+// Runs `body` with writes beyond `bytes` per file failing as on a full disk
+// (a file size limit, with its signal ignored); false when the limit could
+// not be set.
+bool WithFileSizeLimit(long bytes, const std::function<void()>& body);
 
 // A modal error box would stop a test program for good: outside an
 // ErrorBoxRecorder, an error box fails the running test instead.

@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
-#include <sys/resource.h>
 
 using namespace platform;
 using testsupport::BmpSpec;
@@ -387,20 +385,14 @@ TEST_F(BitmapTest, ASaveCutShortByAFullDiskFailsAndKeepsTheOldFile)
     write("face.bmp", QByteArray("old face"));
     TBitmap b;
     b.SetImage(testPicture(16, 64, 64)); // 12 KiB of pixels
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved = {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     bool failed = false;
-    try {
-        b.SaveToFile(file("face.bmp"));
-    } catch (const EFCreateError&) {
-        failed = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_TRUE(testsupport::WithFileSizeLimit(4096, [&] {
+        try {
+            b.SaveToFile(file("face.bmp"));
+        } catch (const EFCreateError&) {
+            failed = true;
+        }
+    }));
     EXPECT_TRUE(failed);
     EXPECT_EQ(testsupport::fileBytes(file("face.bmp")), "old face");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"face.bmp"}) << "no part-written file stays";

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace platform;
 
@@ -181,17 +179,12 @@ TEST_F(FilesTest, FailedCopyLeavesTheOldFileWhole)
     // Both a copy of many blocks and one smaller than any write buffer.
     putFile(m_dir.filePath("long.wav"), pattern(256 * 1024));
     putFile(m_dir.filePath("short.wav"), pattern(6000));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved = {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool copiedLong = CopyFile(m_dir.filePath("long.wav"), skin("MenuButton.wav"), false);
-    const bool copiedShort = CopyFile(m_dir.filePath("short.wav"), skin("MenuButton.wav"), false);
-    const bool copiedSmall = CopyFile(skin("mask_MainForm.bmp"), skin("ExitButton.wav"), false);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    bool copiedLong = true, copiedShort = true, copiedSmall = false;
+    ASSERT_TRUE(testsupport::WithFileSizeLimit(4096, [&] {
+        copiedLong = CopyFile(m_dir.filePath("long.wav"), skin("MenuButton.wav"), false);
+        copiedShort = CopyFile(m_dir.filePath("short.wav"), skin("MenuButton.wav"), false);
+        copiedSmall = CopyFile(skin("mask_MainForm.bmp"), skin("ExitButton.wav"), false);
+    }));
 
     EXPECT_FALSE(copiedLong);
     EXPECT_FALSE(copiedShort);
