@@ -6,8 +6,8 @@ import unittest
 
 import a11y
 import xharness
-from a11y import children, has, text_of
-from Xlib import X, error as xerror
+from a11y import children, has, is_box, text_of
+from xharness import viewable
 
 
 CHECK_BOXES = ["Fonts BOLD", "Fonts Italic", "Fonts Underline", "Fonts Strikeout"]
@@ -72,18 +72,6 @@ def read_settings(path):
                 raise AssertionError(f"stray line {line!r} in {path}")
             group[key.strip()] = ini_string(value)
     return groups
-
-
-def viewable(win):
-    """Whether an X window is mapped now; a destroyed one is not."""
-    try:
-        return win.get_attributes().map_state == X.IsViewable
-    except xerror.BadWindow:
-        return False
-
-
-def is_box(win):
-    return win.getRoleName() in ("alert", "dialog")
 
 
 def is_main_window(win):

@@ -9,8 +9,8 @@ import unittest
 import a11y
 import skins
 import xharness
-from a11y import children, has, text_of
-from Xlib import X, error as xerror
+from a11y import has, is_box, text_of
+from xharness import viewable
 
 TYPED = "still here"
 
@@ -18,17 +18,6 @@ TYPED = "still here"
 def truncate(path):
     with open(path, "r+b") as f:
         f.truncate(os.path.getsize(path) // 2)
-
-
-def viewable(win):
-    try:
-        return win.get_attributes().map_state == X.IsViewable
-    except xerror.BadWindow:
-        return False
-
-
-def is_box(win):
-    return win.getRoleName() in ("alert", "dialog")
 
 
 class BrokenSkinTest(a11y.SessionTest):

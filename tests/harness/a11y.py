@@ -19,6 +19,11 @@ def children(obj):
     return [c for c in (obj.getChildAtIndex(i) for i in range(obj.childCount)) if c is not None]
 
 
+def is_box(win):
+    """A message box: the error box and its kin."""
+    return win.getRoleName() in ("alert", "dialog")
+
+
 def text_of(obj):
     from gi.repository import Atspi
     return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))

@@ -42,6 +42,14 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
+def viewable(win):
+    """Whether an X window is mapped now; a destroyed one is not."""
+    try:
+        return win.get_attributes().map_state == X.IsViewable
+    except xerror.BadWindow:
+        return False
+
+
 def wait_for(predicate, timeout, what, interval=0.05):
     """Polls predicate until it returns something true; fails after timeout."""
     deadline = time.monotonic() + timeout
