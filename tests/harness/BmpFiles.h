@@ -16,7 +16,7 @@
 
 namespace testsupport {
 
-struct BmpSpec {
+struct BmpFormat {
     int bits = 24;           // 1, 4, 8, 16, 24 or 32
     int compression = 0;     // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     int headerSize = 40;     // 12 and 64: OS/2 headers; 108 and 124: version 4 and 5 headers
@@ -99,7 +99,7 @@ inline void rleRow(QByteArray& out, const std::vector<int>& row, bool fourBits)
 
 // The BMP of `image`. With 1, 4 or 8 bits the palette is the image's
 // colours in order of first appearance, which must fit.
-inline QByteArray encodeBmp(const QImage& source, const BmpSpec& spec)
+inline QByteArray encodeBmp(const QImage& source, const BmpFormat& encoding)
 {
     using namespace bmpdetail;
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
@@ -108,7 +108,7 @@ inline QByteArray encodeBmp(const QImage& source, const BmpSpec& spec)
 
     QList<QRgb> palette;
     std::vector<std::vector<int>> index(size_t(h), std::vector<int>(size_t(w), 0));
-    if (spec.bits <= 8) {
+    if (encoding.bits <= 8) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const QRgb c = image.pixel(x, y) & 0xFFFFFF;
@@ -119,28 +119,28 @@ inline QByteArray encodeBmp(const QImage& source, const BmpSpec& spec)
                 }
                 index[size_t(y)][size_t(x)] = int(i);
             }
-        if (palette.size() > (1 << spec.bits))
+        if (palette.size() > (1 << encoding.bits))
             throw std::runtime_error("too many colours for the palette");
-        while (palette.size() < (1 << spec.bits))
+        while (palette.size() < (1 << encoding.bits))
             palette.append(0);
     }
 
     QByteArray pixels;
     for (int i = 0; i < h; ++i) {
-        const int y = spec.topDown ? i : h - 1 - i;
-        if (spec.compression == 1 || spec.compression == 2) {
-            rleRow(pixels, index[size_t(y)], spec.compression == 2);
-            if (i + 1 < h || !spec.endOfBitmapMark)
+        const int y = encoding.topDown ? i : h - 1 - i;
+        if (encoding.compression == 1 || encoding.compression == 2) {
+            rleRow(pixels, index[size_t(y)], encoding.compression == 2);
+            if (i + 1 < h || !encoding.endOfBitmapMark)
                 pixels.append(QByteArray("\0\0", 2)); // end of line
             continue;
         }
         QByteArray row;
-        if (spec.bits <= 8) {
+        if (encoding.bits <= 8) {
             uint32_t acc = 0;
             int filled = 0;
             for (int x = 0; x < w; ++x) {
-                acc = acc << spec.bits | uint32_t(index[size_t(y)][size_t(x)]);
-                filled += spec.bits;
+                acc = acc << encoding.bits | uint32_t(index[size_t(y)][size_t(x)]);
+                filled += encoding.bits;
                 if (filled == 8) {
                     row.append(char(acc));
                     acc = 0;
@@ -152,19 +152,19 @@ inline QByteArray encodeBmp(const QImage& source, const BmpSpec& spec)
         } else {
             for (int x = 0; x < w; ++x) {
                 const QRgb c = image.pixel(x, y);
-                if (spec.bits == 24 || (spec.bits == 32 && spec.compression == 0)) {
+                if (encoding.bits == 24 || (encoding.bits == 32 && encoding.compression == 0)) {
                     row.append(char(qBlue(c)));
                     row.append(char(qGreen(c)));
                     row.append(char(qRed(c)));
-                    if (spec.bits == 32)
+                    if (encoding.bits == 32)
                         row.append('\0');
                     continue;
                 }
-                const uint32_t r = spec.compression == 3 ? spec.masks[0] : 0x7C00;
-                const uint32_t g = spec.compression == 3 ? spec.masks[1] : 0x03E0;
-                const uint32_t b = spec.compression == 3 ? spec.masks[2] : 0x001F;
+                const uint32_t r = encoding.compression == 3 ? encoding.masks[0] : 0x7C00;
+                const uint32_t g = encoding.compression == 3 ? encoding.masks[1] : 0x03E0;
+                const uint32_t b = encoding.compression == 3 ? encoding.masks[2] : 0x001F;
                 const uint32_t v = field(qRed(c), r) | field(qGreen(c), g) | field(qBlue(c), b);
-                if (spec.bits == 16)
+                if (encoding.bits == 16)
                     put16(row, v);
                 else
                     put32(row, v);
@@ -173,48 +173,48 @@ inline QByteArray encodeBmp(const QImage& source, const BmpSpec& spec)
         pad4(row);
         pixels.append(row);
     }
-    if ((spec.compression == 1 || spec.compression == 2) && spec.endOfBitmapMark)
+    if ((encoding.compression == 1 || encoding.compression == 2) && encoding.endOfBitmapMark)
         pixels.append(QByteArray("\0\1", 2));
 
     QByteArray info;
-    if (spec.headerSize == 12) {
+    if (encoding.headerSize == 12) {
         put32(info, 12);
         put16(info, uint32_t(w));
         put16(info, uint32_t(h));
         put16(info, 1);
-        put16(info, uint32_t(spec.bits));
+        put16(info, uint32_t(encoding.bits));
     } else {
-        put32(info, uint32_t(spec.headerSize));
+        put32(info, uint32_t(encoding.headerSize));
         put32(info, uint32_t(w));
-        put32(info, uint32_t(spec.topDown ? -h : h));
+        put32(info, uint32_t(encoding.topDown ? -h : h));
         put16(info, 1);
-        put16(info, uint32_t(spec.bits));
-        put32(info, uint32_t(spec.compression));
+        put16(info, uint32_t(encoding.bits));
+        put32(info, uint32_t(encoding.compression));
         put32(info, uint32_t(pixels.size()));
         put32(info, 2835);
         put32(info, 2835);
         put32(info, 0); // colours used: all
         put32(info, 0);
-        if (spec.headerSize >= 108) {
-            for (uint32_t m : spec.masks)
+        if (encoding.headerSize >= 108) {
+            for (uint32_t m : encoding.masks)
                 put32(info, m);
             put32(info, 0);          // alpha mask
             put32(info, 0x73524742); // "sRGB"
             info.append(QByteArray(36 + 12, '\0'));
-            if (spec.headerSize == 124)
+            if (encoding.headerSize == 124)
                 info.append(QByteArray(16, '\0'));
         }
-        while (info.size() < spec.headerSize)
+        while (info.size() < encoding.headerSize)
             info.append('\0');
-        if (spec.compression == 3 && spec.headerSize < 108)
-            for (uint32_t m : spec.masks)
+        if (encoding.compression == 3 && encoding.headerSize < 108)
+            for (uint32_t m : encoding.masks)
                 put32(info, m);
     }
     for (QRgb c : palette) {
         info.append(char(qBlue(c)));
         info.append(char(qGreen(c)));
         info.append(char(qRed(c)));
-        if (spec.headerSize != 12)
+        if (encoding.headerSize != 12)
             info.append('\0');
     }
 

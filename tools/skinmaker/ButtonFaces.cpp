@@ -40,7 +40,7 @@ void drawSymbol(QPainter& p, ButtonSymbol symbol, QPointF c, QColor colour)
     }
 }
 
-QImage drawFace(const SkinSpec& s, const ButtonSpec& b, State state)
+QImage drawFace(const SkinDesign& s, const ButtonDesign& b, State state)
 {
     const Palette& c = s.palette;
     const bool exit = b.symbol == ButtonSymbol::Exit;
@@ -143,7 +143,7 @@ QPainterPath buttonShape(ButtonShape shape, QSize size)
     return path;
 }
 
-ButtonFaces drawButtonFaces(const SkinSpec& s, const ButtonSpec& b)
+ButtonFaces drawButtonFaces(const SkinDesign& s, const ButtonDesign& b)
 {
     return ButtonFaces{drawFace(s, b, State::Normal), drawFace(s, b, State::Over),
                        drawFace(s, b, State::Pressed), drawFace(s, b, State::Disabled)};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinSpec.h"
+#include "SkinDesign.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -19,6 +19,6 @@ struct ButtonFaces {
     QImage disabled;
 };
 
-ButtonFaces drawButtonFaces(const SkinSpec& skin, const ButtonSpec& button);
+ButtonFaces drawButtonFaces(const SkinDesign& skin, const ButtonDesign& button);
 
 } // namespace skinmaker

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinSpec.h"
+#include "SkinDesign.h"
 
 #include <QByteArray>
 

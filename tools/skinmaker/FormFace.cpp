@@ -49,7 +49,7 @@ void grain(QImage& img, int range, uint32_t seed)
 
 // The body's bevel: a lit rim along the top of the outline, a shaded one
 // along the bottom, just inside the solid edge row.
-void bevelOutline(QPainter& p, const SkinSpec& s, const QPainterPath& shape)
+void bevelOutline(QPainter& p, const SkinDesign& s, const QPainterPath& shape)
 {
     QLinearGradient g(0, 0, 0, s.size.height());
     g.setColorAt(0, withAlpha(s.palette.light, 200));
@@ -62,9 +62,9 @@ void bevelOutline(QPainter& p, const SkinSpec& s, const QPainterPath& shape)
 }
 
 // Title and subtitle; returns the right end of what was drawn.
-qreal drawTitle(QPainter& p, const SkinSpec& s, const FontFiles& fonts, bool firstInAccent)
+qreal drawTitle(QPainter& p, const SkinDesign& s, const FontFiles& fonts, bool firstInAccent)
 {
-    const TitleSpec& t = s.title;
+    const TitleDesign& t = s.title;
     const QRawFont font = fonts.load(t.fontFile, t.pixelSize);
     const QString word = QStringLiteral("Glyphora");
     const QPointF base = t.baseline;
@@ -90,15 +90,15 @@ qreal drawTitle(QPainter& p, const SkinSpec& s, const FontFiles& fonts, bool fir
     return right;
 }
 
-int buttonsLeft(const SkinSpec& s)
+int buttonsLeft(const SkinDesign& s)
 {
     int left = s.size.width();
-    for (const ButtonSpec& b : s.buttons)
+    for (const ButtonDesign& b : s.buttons)
         left = std::min(left, b.pos.x());
     return left;
 }
 
-void paintGauge(QPainter& p, const SkinSpec& s, const FontFiles& fonts, const QPainterPath& shape)
+void paintGauge(QPainter& p, const SkinDesign& s, const FontFiles& fonts, const QPainterPath& shape)
 {
     const Palette& c = s.palette;
     // Body: graphite gradient with a soft sheen from the top-left.
@@ -167,7 +167,7 @@ void paintGauge(QPainter& p, const SkinSpec& s, const FontFiles& fonts, const QP
         }
 }
 
-void paintLedger(QPainter& p, QImage& face, const SkinSpec& s, const FontFiles& fonts,
+void paintLedger(QPainter& p, QImage& face, const SkinDesign& s, const FontFiles& fonts,
                  const QPainterPath& shape)
 {
     const Palette& c = s.palette;
@@ -214,7 +214,7 @@ void paintLedger(QPainter& p, QImage& face, const SkinSpec& s, const FontFiles& 
     }
 }
 
-void paintWave(QPainter& p, const SkinSpec& s, const FontFiles& fonts, const QPainterPath& shape)
+void paintWave(QPainter& p, const SkinDesign& s, const FontFiles& fonts, const QPainterPath& shape)
 {
     const Palette& c = s.palette;
     QLinearGradient sea(0, 0, s.size.width(), s.size.height());
@@ -255,7 +255,7 @@ void paintWave(QPainter& p, const SkinSpec& s, const FontFiles& fonts, const QPa
     }
 
     // Title with a sunny offset shadow, then the grip: three short ripples.
-    const TitleSpec& t = s.title;
+    const TitleDesign& t = s.title;
     const QRawFont font = fonts.load(t.fontFile, t.pixelSize);
     p.fillPath(textPath(font, QStringLiteral("Glyphora"), QPointF(t.baseline) + QPointF(2, 2)),
                withAlpha(c.accent, 230));
@@ -275,7 +275,7 @@ void paintWave(QPainter& p, const SkinSpec& s, const FontFiles& fonts, const QPa
 
 } // namespace
 
-QImage drawFormFace(const SkinSpec& s, const FontFiles& fonts)
+QImage drawFormFace(const SkinDesign& s, const FontFiles& fonts)
 {
     const QPainterPath shape = outline::of(s);
     QImage face = blankFace(s.size, s.palette.bodyBottom);
@@ -287,7 +287,7 @@ QImage drawFormFace(const SkinSpec& s, const FontFiles& fonts)
     case Outline::Wave: paintWave(p, s, fonts, shape); break;
     }
     drawControlFrames(p, s);
-    for (const ButtonSpec& b : s.buttons)
+    for (const ButtonDesign& b : s.buttons)
         drawButtonSocket(p, s, b);
     p.end();
     cutOutline(face, shape, s.palette.edge, s.palette.holeEdge);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Paint.h"
-#include "SkinSpec.h"
+#include "SkinDesign.h"
 
 #include <QImage>
 
@@ -9,6 +9,6 @@ namespace skinmaker {
 
 // The form's face, magenta outside its outline: the picture of
 // mask_MainForm.bmp.
-QImage drawFormFace(const SkinSpec& skin, const FontFiles& fonts);
+QImage drawFormFace(const SkinDesign& skin, const FontFiles& fonts);
 
 } // namespace skinmaker

@@ -59,7 +59,7 @@ void glass(QPainter& p, const Palette& c, const QRect& r)
 
 } // namespace
 
-void drawControlFrames(QPainter& p, const SkinSpec& s)
+void drawControlFrames(QPainter& p, const SkinDesign& s)
 {
     p.save();
     for (const QRect& r : {s.fontList, settingsRect(s), s.memo}) {
@@ -72,7 +72,7 @@ void drawControlFrames(QPainter& p, const SkinSpec& s)
     p.restore();
 }
 
-void drawButtonSocket(QPainter& p, const SkinSpec& s, const ButtonSpec& b)
+void drawButtonSocket(QPainter& p, const SkinDesign& s, const ButtonDesign& b)
 {
     const Palette& c = s.palette;
     p.save();

@@ -15,7 +15,7 @@ QPainterPath circle(QPointF c, qreal r)
     return p;
 }
 
-QPainterPath gaugeShape(const SkinSpec& s, qreal inset)
+QPainterPath gaugeShape(const SkinDesign& s, qreal inset)
 {
     QPainterPath body;
     body.addRoundedRect(QRectF(12, 24, s.size.width() - 24, s.size.height() - 36)
@@ -25,7 +25,7 @@ QPainterPath gaugeShape(const SkinSpec& s, qreal inset)
         .subtracted(circle(kBadgeCentre, kBadgeHole + inset));
 }
 
-QPainterPath ledgerShape(const SkinSpec& s, qreal inset)
+QPainterPath ledgerShape(const SkinDesign& s, qreal inset)
 {
     const QRectF r = QRectF(6, 6, s.size.width() - 12, s.size.height() - 12)
                          .adjusted(inset, inset, -inset, -inset);
@@ -49,7 +49,7 @@ qreal waveY(qreal x, qreal base, qreal phase)
     return base + kWaveHeight * std::sin(2 * kPi * (x - 8) / kWaveLength + phase);
 }
 
-QPainterPath waveShape(const SkinSpec& s, qreal inset)
+QPainterPath waveShape(const SkinDesign& s, qreal inset)
 {
     const qreal w = s.size.width(), h = s.size.height();
     QPainterPath rounded;
@@ -71,7 +71,7 @@ QPainterPath waveShape(const SkinSpec& s, qreal inset)
 
 } // namespace
 
-QPainterPath of(const SkinSpec& s, qreal inset)
+QPainterPath of(const SkinDesign& s, qreal inset)
 {
     switch (s.outline) {
     case Outline::Gauge: return gaugeShape(s, inset);

@@ -4,7 +4,7 @@
 // inset, so the face can draw the same outline again as a printed line or a
 // bevel inside the edge.
 
-#include "SkinSpec.h"
+#include "SkinDesign.h"
 
 #include <QPainterPath>
 #include <QPointF>
@@ -35,6 +35,6 @@ constexpr qreal kWaveLength = 112;
 constexpr qreal kWaveHeight = 5;
 
 // Everything outside the returned path (holes and notches included) is cut away.
-QPainterPath of(const SkinSpec& skin, qreal inset = 0);
+QPainterPath of(const SkinDesign& skin, qreal inset = 0);
 
 } // namespace skinmaker::outline

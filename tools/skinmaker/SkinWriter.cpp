@@ -27,7 +27,7 @@ QString colour(QColor c)
 
 } // namespace
 
-QString coordIni(const SkinSpec& s)
+QString coordIni(const SkinDesign& s)
 {
     QString text;
     QTextStream out(&text);
@@ -51,7 +51,7 @@ QString coordIni(const SkinSpec& s)
         << "Width=" << s.memo.width() << "\nHeight=" << s.memo.height() << "\n"
         << "BackColor=" << colour(s.memoColors.back) << "\n"
         << "TextColor=" << colour(s.memoColors.text) << "\n";
-    for (const ButtonSpec& b : s.buttons) {
+    for (const ButtonDesign& b : s.buttons) {
         out << "\n[" << b.name << "]\n"
             << "left=" << b.pos.x() << "\ntop=" << b.pos.y() << "\n"
             << "width=" << b.size.width() << "\nheight=" << b.size.height() << "\n";
@@ -77,14 +77,14 @@ void writeImage(const QString& path, const QImage& image, const char* format)
     writeFile(path, bytes);
 }
 
-void writeSkin(const SkinSpec& s, const FontFiles& fonts, const QString& folder)
+void writeSkin(const SkinDesign& s, const FontFiles& fonts, const QString& folder)
 {
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("cannot create folder %1").arg(folder));
     const QDir dir(folder);
     // RGB32 images are written as 24-bit BMP files.
     writeImage(dir.filePath(QStringLiteral("mask_MainForm.bmp")), drawFormFace(s, fonts), "BMP");
-    for (const ButtonSpec& b : s.buttons) {
+    for (const ButtonDesign& b : s.buttons) {
         const ButtonFaces faces = drawButtonFaces(s, b);
         writeImage(dir.filePath("mask_" + b.name + ".bmp"), faces.normal, "BMP");
         writeImage(dir.filePath("pressedBmp_" + b.name + ".bmp"), faces.pressed, "BMP");

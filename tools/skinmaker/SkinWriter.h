@@ -1,19 +1,19 @@
 #pragma once
 
 #include "Paint.h"
-#include "SkinSpec.h"
+#include "SkinDesign.h"
 
 #include <QString>
 
 namespace skinmaker {
 
 // The text of a skin's coord.ini.
-QString coordIni(const SkinSpec& skin);
+QString coordIni(const SkinDesign& skin);
 
 // Writes the complete skin folder `folder` (created when missing): coord.ini,
 // mask_MainForm.bmp and, per title button, its four face bitmaps and its
 // click sound. Every file is replaced whole. Raises std::runtime_error.
-void writeSkin(const SkinSpec& skin, const FontFiles& fonts, const QString& folder);
+void writeSkin(const SkinDesign& skin, const FontFiles& fonts, const QString& folder);
 
 // Writes `bytes` to `path` through a temporary file, so a failed run never
 // leaves half a file behind. Raises std::runtime_error.

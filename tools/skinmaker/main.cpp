@@ -6,7 +6,7 @@
 
 #include "Icon.h"
 #include "Preview.h"
-#include "SkinSpec.h"
+#include "SkinDesign.h"
 #include "SkinWriter.h"
 
 #include <QDir>
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         }
         const FontFiles fonts(fontDirs);
         if (!skinsDir.isEmpty())
-            for (const SkinSpec& skin : bundledSkins())
+            for (const SkinDesign& skin : bundledSkins())
                 writeSkin(skin, fonts, QDir(skinsDir).filePath(skin.name));
         if (!iconsDir.isEmpty())
             writeIcons(iconsDir);

@@ -12,7 +12,7 @@
 #include <random>
 
 using namespace platform;
-using testsupport::BmpSpec;
+using testsupport::BmpFormat;
 using testsupport::encodeBmp;
 using testsupport::writeFile;
 
@@ -46,7 +46,7 @@ int storedChannel(int c, int bits)
 
 struct Kind {
     const char* name;
-    BmpSpec spec;
+    BmpFormat encoding;
     int colours;
     int redBits = 8, greenBits = 8, blueBits = 8;
 };
@@ -96,7 +96,7 @@ TEST_F(BitmapTest, LoadsEveryKindOfBmp)
         const QImage picture = testPicture(k.colours);
         TBitmap b;
         count(b);
-        ASSERT_NO_THROW(b.LoadFromFile(write("kind.bmp", encodeBmp(picture, k.spec))));
+        ASSERT_NO_THROW(b.LoadFromFile(write("kind.bmp", encodeBmp(picture, k.encoding))));
         EXPECT_EQ(changes, 1);
         changes = 0;
         ASSERT_EQ(b.Width(), picture.width());
@@ -117,9 +117,9 @@ TEST_F(BitmapTest, SixteenBitMagentaReadsAs248_0_248)
 {
     QImage magenta(3, 2, QImage::Format_RGB32);
     magenta.fill(qRgb(255, 0, 255));
-    for (const BmpSpec& spec : {BmpSpec{16, 0, 40}, BmpSpec{16, 3, 40, false, {0xF800, 0x07E0, 0x001F}}}) {
+    for (const BmpFormat& encoding : {BmpFormat{16, 0, 40}, BmpFormat{16, 3, 40, false, {0xF800, 0x07E0, 0x001F}}}) {
         TBitmap b;
-        b.LoadFromFile(write("m16.bmp", encodeBmp(magenta, spec)));
+        b.LoadFromFile(write("m16.bmp", encodeBmp(magenta, encoding)));
         b.SetPixelFormat(TPixelFormat::pf24bit);
         const uchar* p = b.ScanLine(1) + 3 * 2;
         EXPECT_EQ(p[0], 248); // blue
@@ -132,8 +132,8 @@ TEST_F(BitmapTest, TruncatedFilesAreInvalid)
 {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
-        const QByteArray whole = encodeBmp(testPicture(k.colours), k.spec);
-        const bool rle = k.spec.compression == 1 || k.spec.compression == 2;
+        const QByteArray whole = encodeBmp(testPicture(k.colours), k.encoding);
+        const bool rle = k.encoding.compression == 1 || k.encoding.compression == 2;
         // Uncompressed: one byte short. Compressed: the stream cut in the middle.
         const qsizetype start = uchar(whole[10]) | uchar(whole[11]) << 8;
         const qsizetype keep = rle ? start + (whole.size() - start) / 2 : whole.size() - 1;
@@ -160,12 +160,12 @@ QByteArray patched(QByteArray bytes, std::initializer_list<std::pair<int, int32_
 
 TEST_F(BitmapTest, BadHeadersFailClearlyBeforeAllocating)
 {
-    const QByteArray good = encodeBmp(testPicture(16), BmpSpec{24, 0, 40});
-    const QByteArray good8 = encodeBmp(testPicture(16), BmpSpec{8, 0, 40});
-    const QByteArray rle8 = encodeBmp(testPicture(16), BmpSpec{8, 1, 40});
+    const QByteArray good = encodeBmp(testPicture(16), BmpFormat{24, 0, 40});
+    const QByteArray good8 = encodeBmp(testPicture(16), BmpFormat{8, 0, 40});
+    const QByteArray rle8 = encodeBmp(testPicture(16), BmpFormat{8, 1, 40});
     QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
     // Moves by nothing, more of them than any picture of its size needs.
-    QByteArray endless = encodeBmp(testPicture(1, 1, 1), BmpSpec{8, 1, 40});
+    QByteArray endless = encodeBmp(testPicture(1, 1, 1), BmpFormat{8, 1, 40});
     endless = endless.left(uchar(endless[10]) | uchar(endless[11]) << 8) + QByteArray::fromHex("00020000").repeated(100);
     const struct {
         const char* name;
@@ -216,7 +216,7 @@ TEST_F(BitmapTest, DamagedFilesLoadOrFailCleanly)
     std::mt19937 rng(11);
     const QString path = file("damaged.bmp");
     for (const Kind& k : kinds) {
-        const QByteArray whole = encodeBmp(testPicture(k.colours, 21, 9), k.spec);
+        const QByteArray whole = encodeBmp(testPicture(k.colours, 21, 9), k.encoding);
         for (int i = 0; i < 150; ++i) {
             QByteArray bytes = whole;
             const int flips = 1 + int(rng() % 4);
@@ -243,7 +243,7 @@ TEST_F(BitmapTest, DamagedFilesLoadOrFailCleanly)
 TEST_F(BitmapTest, PixelsMayBeginAfterAGap)
 {
     const QImage picture = testPicture(16);
-    QByteArray bytes = encodeBmp(picture, BmpSpec{8, 0, 40});
+    QByteArray bytes = encodeBmp(picture, BmpFormat{8, 0, 40});
     const int start = uchar(bytes[10]) | uchar(bytes[11]) << 8;
     bytes.insert(start, QByteArray(5000, '\x5a'));
     bytes = patched(bytes, {{10, start + 5000}});
@@ -258,7 +258,7 @@ TEST_F(BitmapTest, LargestUsualScreenLoads)
     big.fill(qRgb(10, 20, 30));
     big.setPixel(3839, 0, qRgb(255, 0, 255));
     TBitmap b;
-    b.LoadFromFile(write("4k.bmp", encodeBmp(big, BmpSpec{24, 0, 40})));
+    b.LoadFromFile(write("4k.bmp", encodeBmp(big, BmpFormat{24, 0, 40})));
     EXPECT_EQ(b.Width(), 3840);
     EXPECT_EQ(b.Height(), 2160);
     EXPECT_EQ(b.Image().pixel(3839, 0) & 0xFFFFFF, 0xFF00FFu);
@@ -266,8 +266,8 @@ TEST_F(BitmapTest, LargestUsualScreenLoads)
 
 TEST_F(BitmapTest, FailedLoadLeavesTheBitmapAndRaisesNoChange)
 {
-    const QString good = write("good.bmp", encodeBmp(testPicture(16), BmpSpec{24, 0, 40}));
-    const QByteArray other = encodeBmp(testPicture(16, 7, 3), BmpSpec{24, 0, 40});
+    const QString good = write("good.bmp", encodeBmp(testPicture(16), BmpFormat{24, 0, 40}));
+    const QByteArray other = encodeBmp(testPicture(16, 7, 3), BmpFormat{24, 0, 40});
     TBitmap b;
     b.LoadFromFile(good);
     const QImage before = b.Image();
@@ -309,7 +309,7 @@ TEST_F(BitmapTest, OpenErrorsNameTheFile)
 
 TEST_F(BitmapTest, FileNameCaseIsIgnored)
 {
-    write("Mask_Form.BMP", encodeBmp(testPicture(16), BmpSpec{24, 0, 40}));
+    write("Mask_Form.BMP", encodeBmp(testPicture(16), BmpFormat{24, 0, 40}));
     TBitmap b;
     b.LoadFromFile(file("mask_form.bmp"));
     EXPECT_EQ(b.Width(), 13);
@@ -334,7 +334,7 @@ TEST_F(BitmapTest, EmptyBitmapsSaveAndLoadAsEmptyBmps)
     EXPECT_EQ(at(28), 24); // bits
 
     TBitmap loaded;
-    loaded.LoadFromFile(write("pic.bmp", encodeBmp(testPicture(16), BmpSpec{24, 0, 40})));
+    loaded.LoadFromFile(write("pic.bmp", encodeBmp(testPicture(16), BmpFormat{24, 0, 40})));
     count(loaded);
     loaded.LoadFromFile(file("empty.bmp"));
     EXPECT_EQ(changes, 1);

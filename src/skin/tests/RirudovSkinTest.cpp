@@ -159,27 +159,27 @@ TEST_F(RirudovSkinTest, MasksOfEveryFormatAreComparedAt24Bits)
 {
     QTemporaryDir dir;
     const QImage picture = withPixels(filled(9, 4, qRgb(0, 128, 0)), {{0, 0}, {1, 0}, {8, 3}, {4, 2}});
-    auto file = [&](const char* name, const testsupport::BmpSpec& spec) {
+    auto file = [&](const char* name, const testsupport::BmpFormat& encoding) {
         const QString path = dir.path() + "/" + name;
-        testsupport::writeFile(path, testsupport::encodeBmp(picture, spec));
+        testsupport::writeFile(path, testsupport::encodeBmp(picture, encoding));
         return path;
     };
 
     // Palette and 24-bit files, bottom-up as stored and top-down: row 0 is the top.
-    for (const auto& [name, spec] : {std::pair{"p8.bmp", testsupport::BmpSpec{8, 0, 40}},
-                                     std::pair{"rle4.bmp", testsupport::BmpSpec{4, 2, 40}},
-                                     std::pair{"b24.bmp", testsupport::BmpSpec{24, 0, 40}},
-                                     std::pair{"t24.bmp", testsupport::BmpSpec{24, 0, 40, true}},
-                                     std::pair{"b32.bmp", testsupport::BmpSpec{32, 0, 40}}}) {
+    for (const auto& [name, encoding] : {std::pair{"p8.bmp", testsupport::BmpFormat{8, 0, 40}},
+                                     std::pair{"rle4.bmp", testsupport::BmpFormat{4, 2, 40}},
+                                     std::pair{"b24.bmp", testsupport::BmpFormat{24, 0, 40}},
+                                     std::pair{"t24.bmp", testsupport::BmpFormat{24, 0, 40, true}},
+                                     std::pair{"b32.bmp", testsupport::BmpFormat{32, 0, 40}}}) {
         SCOPED_TRACE(name);
         TRirudovSkin skin;
-        skin.LoadFromFile(file(name, spec));
+        skin.LoadFromFile(file(name, encoding));
         EXPECT_TRUE(holdsTheVisiblePixels(regionOf(skin), picture));
     }
 
     // A 16-bit file reads magenta as (248, 0, 248): visible, unless that is the key.
     TRirudovSkin skin16;
-    skin16.LoadFromFile(file("m16.bmp", testsupport::BmpSpec{16, 0, 40}));
+    skin16.LoadFromFile(file("m16.bmp", testsupport::BmpFormat{16, 0, 40}));
     EXPECT_EQ(regionOf(skin16), QRegion(0, 0, 9, 4));
     TBitmap mask16;
     mask16.LoadFromFile(dir.path() + "/m16.bmp");

@@ -1,4 +1,4 @@
-#include "SkinSpec.h"
+#include "SkinDesign.h"
 
 namespace skinmaker {
 
@@ -10,9 +10,9 @@ const QString kWeb = QStringLiteral("https://glyphora.example/skins");
 
 // Dark graphite with a blue accent: a rounded body, a round badge with a
 // hole bulging out of its top-left corner, round title buttons.
-SkinSpec roviz()
+SkinDesign roviz()
 {
-    SkinSpec s;
+    SkinDesign s;
     s.name = QStringLiteral("Roviz");
     s.size = QSize(582, 372);
     s.outline = Outline::Gauge;
@@ -30,7 +30,7 @@ SkinSpec roviz()
         .buttonEdge = QColor(10, 11, 13), .buttonGlyph = QColor(206, 213, 223),
         .hover = QColor(118, 194, 255), .danger = QColor(255, 96, 84),
     };
-    s.title = TitleSpec{QStringLiteral("DejaVuSans-Bold.ttf"), 28, QPoint(104, 64),
+    s.title = TitleDesign{QStringLiteral("DejaVuSans-Bold.ttf"), 28, QPoint(104, 64),
                         QStringLiteral("DejaVuSans.ttf"), 10, QStringLiteral("FONT VIEWER")};
     s.titleBand = QRect(12, 24, 558, 62);
     s.fontList = QRect(28, 98, 240, 250);
@@ -49,9 +49,9 @@ SkinSpec roviz()
 
 // Ivory paper: a sheet with cut corners, a thumb notch in the top edge,
 // two binder holes in the left margin, ink and a red rule.
-SkinSpec vellum()
+SkinDesign vellum()
 {
-    SkinSpec s;
+    SkinDesign s;
     s.name = QStringLiteral("Vellum");
     s.size = QSize(600, 362);
     s.outline = Outline::Ledger;
@@ -69,7 +69,7 @@ SkinSpec vellum()
         .buttonEdge = QColor(122, 100, 74), .buttonGlyph = QColor(72, 56, 42),
         .hover = QColor(166, 38, 42), .danger = QColor(186, 28, 34),
     };
-    s.title = TitleSpec{QStringLiteral("LiberationSerif-BoldItalic.ttf"), 32, QPoint(60, 47),
+    s.title = TitleDesign{QStringLiteral("LiberationSerif-BoldItalic.ttf"), 32, QPoint(60, 47),
                         QStringLiteral("LiberationSerif-Italic.ttf"), 14,
                         QStringLiteral("a specimen book of your fonts")};
     s.titleBand = QRect(48, 6, 546, 54);
@@ -89,9 +89,9 @@ SkinSpec vellum()
 
 // Vivid teal to indigo: wavy top and bottom edges, rising bubbles cut out of
 // the title band, sunny pill buttons; the font list sits on the right.
-SkinSpec lagoon()
+SkinDesign lagoon()
 {
-    SkinSpec s;
+    SkinDesign s;
     s.name = QStringLiteral("Lagoon");
     s.size = QSize(576, 384);
     s.outline = Outline::Wave;
@@ -109,7 +109,7 @@ SkinSpec lagoon()
         .buttonEdge = QColor(104, 46, 22), .buttonGlyph = QColor(74, 32, 20),
         .hover = QColor(255, 255, 255), .danger = QColor(255, 78, 98),
     };
-    s.title = TitleSpec{QStringLiteral("DejaVuSans-BoldOblique.ttf"), 30, QPoint(80, 68),
+    s.title = TitleDesign{QStringLiteral("DejaVuSans-BoldOblique.ttf"), 30, QPoint(80, 68),
                         QStringLiteral("DejaVuSansCondensed-Bold.ttf"), 12,
                         QStringLiteral("font viewer")};
     s.titleBand = QRect(8, 14, 560, 70);
@@ -127,10 +127,10 @@ SkinSpec lagoon()
     return s;
 }
 
-std::vector<SkinSpec> makeAll()
+std::vector<SkinDesign> makeAll()
 {
-    std::vector<SkinSpec> all{roviz(), vellum(), lagoon()};
-    for (SkinSpec& s : all) {
+    std::vector<SkinDesign> all{roviz(), vellum(), lagoon()};
+    for (SkinDesign& s : all) {
         s.artist = kArtist;
         s.email = kEmail;
         s.web = kWeb;
@@ -140,9 +140,9 @@ std::vector<SkinSpec> makeAll()
 
 } // namespace
 
-const std::vector<SkinSpec>& bundledSkins()
+const std::vector<SkinDesign>& bundledSkins()
 {
-    static const std::vector<SkinSpec> all = makeAll();
+    static const std::vector<SkinDesign> all = makeAll();
     return all;
 }
 

@@ -37,7 +37,7 @@ struct ControlColors {
     QColor text;
 };
 
-struct ButtonSpec {
+struct ButtonDesign {
     QString name;           // component name, used in file and section names
     ButtonSymbol symbol;
     QPoint pos;             // top-left in the form
@@ -58,7 +58,7 @@ struct Palette {
     QColor danger;                  // the exit button's lit colour
 };
 
-struct TitleSpec {
+struct TitleDesign {
     QString fontFile;       // file name, looked up in the font folders
     qreal pixelSize;
     QPoint baseline;
@@ -73,7 +73,7 @@ enum class SoundStyle {
     Drop,       // falling pitch, like a drop of water
 };
 
-struct SkinSpec {
+struct SkinDesign {
     QString name;
     QString artist, email, web;
     QSize size;
@@ -82,7 +82,7 @@ struct SkinSpec {
     ButtonShape buttonShape;
     SoundStyle sound;
     Palette palette;
-    TitleSpec title;
+    TitleDesign title;
     QRect titleBand;        // the drag area that carries the title
     QRect fontList;
     ControlColors fontListColors;
@@ -90,11 +90,11 @@ struct SkinSpec {
     ControlColors settingsColors;
     QRect memo;
     ControlColors memoColors;
-    std::array<ButtonSpec, 3> buttons;
+    std::array<ButtonDesign, 3> buttons;
 };
 
-const std::vector<SkinSpec>& bundledSkins();
+const std::vector<SkinDesign>& bundledSkins();
 
-inline QRect settingsRect(const SkinSpec& s) { return QRect(s.settings, kSettingsSize); }
+inline QRect settingsRect(const SkinDesign& s) { return QRect(s.settings, kSettingsSize); }
 
 } // namespace skinmaker
