@@ -90,13 +90,6 @@ class StoredSettingsTest(a11y.SessionTest):
         super().setUp()  # every test starts from an empty settings folder
         self.folder = os.path.join(self.config, "Glyphora")
         self.conf = os.path.join(self.folder, "Glyphora.conf")
-        self.app = None
-        self.addCleanup(self.stop_app)
-
-    def stop_app(self):
-        if self.app is not None and self.app.proc.poll() is None:
-            self.app.proc.kill()
-            self.app.proc.wait(5)
 
     def put_settings(self, data):
         os.makedirs(self.folder, mode=0o700, exist_ok=True)

@@ -30,16 +30,6 @@ class BrokenSkinTest(a11y.SessionTest):
         cls.program = skins.ProgramFolder(cls.session.tmp)
         cls.addClassCleanup(cls.program.remove)
 
-    def setUp(self):
-        super().setUp()
-        self.app = None
-        self.addCleanup(self.stop_app)
-
-    def stop_app(self):
-        if self.app is not None and self.app.proc.poll() is None:
-            self.app.proc.kill()
-            self.app.proc.wait(5)
-
     def accessible_window(self, match, what):
         return a11y.showing_window(self.app, match, what)
 
@@ -96,7 +86,7 @@ class BrokenSkinTest(a11y.SessionTest):
         ]
         for name, breaking, message, shaped in cases:
             with self.subTest(skin=name):
-                self.stop_app()  # one left by a failed case
+                self.kill_app()  # one left by a failed case
                 skin = self.program.add_skin(name)
                 breaking(skin)
                 text = self.start_with_error(skin)

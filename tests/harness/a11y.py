@@ -81,6 +81,14 @@ class SessionTest(unittest.TestCase):
         self.config = self.session.env["XDG_CONFIG_HOME"]
         shutil.rmtree(self.config, ignore_errors=True)
         os.makedirs(self.config, mode=0o700)
+        # A program a test started (self.app) never outlives the test.
+        self.app = None
+        self.addCleanup(self.kill_app)
+
+    def kill_app(self):
+        if self.app is not None and self.app.proc.poll() is None:
+            self.app.proc.kill()
+            self.app.proc.wait(5)
 
     # The tests set self.window to the accessible main window.
 
