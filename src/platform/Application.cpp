@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -100,7 +102,8 @@ void Application::ShowException(std::exception_ptr error) noexcept
     // is not stacked into a second modal box.
     if (s.showing && !s.presenter)
         return;
-    s.showing = true;
+    // A nested box (shown through a presenter) leaves the flag as the outer one set it.
+    const bool outerShowing = std::exchange(s.showing, true);
     try {
         if (s.presenter)
             s.presenter(s.title, text);
@@ -108,7 +111,7 @@ void Application::ShowException(std::exception_ptr error) noexcept
             showBox(s.title, text);
     } catch (...) {
     }
-    s.showing = false;
+    s.showing = outerShowing;
 }
 
 void Application::SetErrorPresenter(ErrorPresenter presenter)

@@ -203,13 +203,10 @@ void TRirudovShapeButton::paintEvent(QPaintEvent*)
     // 3. Text without a background, in the button's font.
     canvas.setBrush(Qt::NoBrush);
     canvas.setFont(font());
-    // 4. A band one text line high, centred vertically.
-    const int hW = QFontMetrics(font()).height();
-    const int bandTop = (0 + height() - hW) / 2;
-    // 5.-6. The face, copied unscaled from its top-left corner.
+    // 4.-6. The face, copied unscaled from its top-left corner.
     DrawFace(canvas, *Face());
-    // 7.
-    DrawCaption(canvas, bandTop, hW);
+    // 7. The caption in a band one text line high, centred vertically.
+    DrawCaption(canvas);
 }
 
 // Copies the face onto the button. Where it does not reach (an empty face,
@@ -234,39 +231,42 @@ void TRirudovShapeButton::DrawFace(QPainter& canvas, const platform::TBitmap& fa
         canvas.fillRect(r, platform::toQColor(FColor));
 }
 
-// The caption as the formatted-text routine draws it, clipped to its
-// rectangle: without wrapping into the one-line band, top-aligned, so only
-// the band of the first line shows and Margin plays no part; with wrapping,
-// measured (always centred) between the margins, the rectangle shrunk to the
-// measured block and moved so that the block is centred vertically.
-void TRirudovShapeButton::DrawCaption(QPainter& canvas, int bandTop, int bandHeight)
+// The caption's rectangle as the formatted-text routine lays it out: without
+// wrapping the one-line band, so only the band of the first line shows and
+// Margin plays no part; with wrapping, the block measured (always centred)
+// between the margins, moved so that it is centred vertically.
+QRect TRirudovShapeButton::CaptionRect() const
+{
+    const int bandHeight = QFontMetrics(font()).height();
+    const int bandTop = (0 + height() - bandHeight) / 2;
+    // The rectangle as edges, right and bottom exclusive.
+    int left = 0, top = bandTop, right = width(), bottom = bandTop + bandHeight;
+    if (WordWrap()) {
+        left += Margin();
+        right -= Margin();
+        const QRect measured = QFontMetrics(font()).boundingRect(
+            QRect(left, top, qMax(0, right - left), bottom - top),
+            Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::AlignHCenter | Qt::TextWordWrap, FCaption);
+        const int h = measured.height();
+        right = left + measured.width();
+        top = (height() - h) / 2;
+        bottom = top + h;
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The caption, top-aligned in its rectangle and clipped to it.
+void TRirudovShapeButton::DrawCaption(QPainter& canvas)
 {
     if (FCaption.isEmpty())
         return;
     canvas.setPen(palette().color(QPalette::WindowText));
-    const int align = int(HorizontalFlag(FAlignment)) | Qt::AlignTop;
-    const int common = Qt::TextExpandTabs | Qt::TextShowMnemonic;
-    // The rectangle as edges, right and bottom exclusive.
-    int left = 0, top = bandTop, right = width(), bottom = bandTop + bandHeight;
-    const auto box = [&] { return QRect(left, top, right - left, bottom - top); };
-
-    if (!WordWrap()) {
-        canvas.setClipRect(box());
-        canvas.drawText(box(), common | align, FCaption);
-        return;
-    }
-    left += Margin();
-    right -= Margin();
-    const QRect measured = QFontMetrics(font()).boundingRect(QRect(left, top, qMax(0, right - left), bottom - top),
-                                                             common | Qt::AlignHCenter | Qt::TextWordWrap, FCaption);
-    const int h = measured.height();
-    right = left + measured.width();
-    bottom = top + h;
-    const int t = (height() - h) / 2;
-    top = t;
-    bottom = bottom + t;
-    canvas.setClipRect(box());
-    canvas.drawText(box(), common | Qt::TextWordWrap | align, FCaption);
+    int flags = int(HorizontalFlag(FAlignment)) | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextShowMnemonic;
+    if (WordWrap())
+        flags |= Qt::TextWordWrap;
+    const QRect box = CaptionRect();
+    canvas.setClipRect(box);
+    canvas.drawText(box, flags, FCaption);
 }
 
 void TRirudovShapeButton::enterEvent(QEnterEvent* event)

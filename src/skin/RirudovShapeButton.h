@@ -68,6 +68,9 @@ public:
     // the pointer is now.
     bool Pressed() const { return m_leftDown; }
 
+    // The rectangle the caption is drawn in and clipped to.
+    QRect CaptionRect() const;
+
     // The face for the current state.
     const platform::TBitmap* Face() const;
 
@@ -95,7 +98,7 @@ protected:
 
 private:
     void DrawFace(QPainter& canvas, const platform::TBitmap& face);
-    void DrawCaption(QPainter& canvas, int bandTop, int bandHeight);
+    void DrawCaption(QPainter& canvas);
     std::unique_ptr<platform::TBitmap> FPressedBmp;
     std::unique_ptr<platform::TBitmap> FOverBmp;
     std::unique_ptr<platform::TBitmap> FDisabledBmp;

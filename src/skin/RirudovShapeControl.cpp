@@ -86,7 +86,9 @@ void TRirudovShapeControl::shapeIt(platform::TBitmap*)
             throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.shapeIt: SetWindowRgn failed."));
         return;
     }
-    // 2. An empty mask: the control is rectangular again.
+    // 2. An empty mask: the control is rectangular again. The skin is emptied
+    //    too, so that a new native window gets no old outline from it.
+    FShapeSkin->Assign(FMask.get());
     if (!platform::SetWindowRgn(this, platform::NoRegion, true))
         throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.shapeIt: SetWindowRgn failed."));
 }

@@ -2,6 +2,9 @@
 #include <platform/Application.h>
 #include <platform/Exception.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -44,4 +47,34 @@ TEST(Application, ProgramFolderEndsWithASlash)
     Application::SetExeNameForTest({});
     EXPECT_TRUE(Application::ProgramFolder().endsWith(u'/'));
     EXPECT_TRUE(Application::ExeName().endsWith(QStringLiteral("platform_tests")));
+}
+
+// The error box's own event loop runs handlers; an error shown meanwhile,
+// even after another error shown through a presenter, stacks no second box.
+TEST(Application, NoSecondBoxOpensWhileTheFirstIsUp)
+{
+    testsupport::ErrorBoxRecorder recorder;
+    Application::SetErrorPresenter(nullptr);
+    const auto boxesUp = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QMessageBox*>(w) && w->isVisible();
+        return n;
+    };
+    int mostBoxesUp = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        mostBoxesUp = std::max(mostBoxesUp, boxesUp());
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+    closer.start(20);
+    QTimer::singleShot(0, [] {
+        Application::SetErrorPresenter([](const QString&, const QString&) {});
+        Application::ShowException(std::make_exception_ptr(std::runtime_error("nested")));
+        Application::SetErrorPresenter(nullptr);
+        Application::ShowException(std::make_exception_ptr(std::runtime_error("while the box is up")));
+    });
+    Application::ShowException(std::make_exception_ptr(std::runtime_error("first")));
+    EXPECT_EQ(mostBoxesUp, 1);
 }

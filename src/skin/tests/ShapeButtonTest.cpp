@@ -394,6 +394,8 @@ TEST(ShapeButton, AWrappedCaptionIsCentredVerticallyBetweenTheMargins)
     EXPECT_GE(ink.top(), top);
     EXPECT_LT(ink.bottom(), top + measured.height());
     EXPECT_GT(ink.height(), 2 * s.lineHeight());
+    // Drawn and clipped in exactly the measured block, moved to its centred top.
+    EXPECT_EQ(s.button->CaptionRect(), QRect(12, top, measured.width(), measured.height()));
 }
 
 TEST(ShapeButton, LoadSkinTakesFacesSoundSizeAndPlaceInItsOrder)

@@ -138,6 +138,15 @@ TEST(ShapeControl, ANewNativeWindowGetsTheKeptRegionBack)
         c.control->winId();
         EXPECT_EQ(box.texts(), QStringList{"TRirudovShapeControl.CreateWnd: SetWindowRgn failed."});
     }
+    {
+        // An emptied mask stays empty when the native window comes: the old
+        // outline does not come back with it.
+        Control c;
+        c.control->SetMask(mask.get());
+        c.control->SetMask(nullptr);
+        c.control->winId();
+        EXPECT_TRUE(c.control->mask().isEmpty());
+    }
 }
 
 TEST(ShapeControl, LoadSkinReadsItsSectionAndKeepsWhatIsMissingOrUnreadable)
