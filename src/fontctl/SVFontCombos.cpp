@@ -3,6 +3,7 @@
 #include <platform/Application.h>
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 #include <array>
@@ -99,11 +100,14 @@ void TFontSizeComboBox::RebuildSizes()
     for (const platform::EnumeratedFont& font : platform::Fonts::EnumFamily(FFontName))
         if (!AddSizeProc(font))
             break;
-    // 7. Select the entry equal to the text, with OnClick off meanwhile.
-    auto keptOnClick = std::move(OnClick);
-    OnClick = nullptr;
-    SetItemIndex(IndexOf(text));
-    OnClick = std::move(keptOnClick);
+    // 7. Select the entry equal to the text, with OnClick parked meanwhile and
+    //    put back however the selection ends.
+    {
+        auto keptOnClick = std::move(OnClick);
+        OnClick = nullptr;
+        const auto restore = qScopeGuard([&] { OnClick = std::move(keptOnClick); });
+        SetItemIndex(IndexOf(text));
+    }
     // 8. One click after the rebuild.
     if (OnClick)
         OnClick(this);

@@ -2,8 +2,10 @@
 #include <fontctl/SVFontCombos.h>
 #include <platform/Exception.h>
 
+#include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using fontctl::TFontSizeComboBox;
 
@@ -21,6 +23,18 @@ struct ClickLog {
     }
     QList<int> indexes;
     QStringList texts;
+};
+
+// Entries whose lookup by text fails while `failing` is set.
+struct FailingLookup : QStandardItemModel {
+    bool failing = false;
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        if (failing)
+            throw std::runtime_error("lookup failed");
+        return QStandardItemModel::match(start, role, value, hits, flags);
+    }
 };
 
 TEST(FontSizeComboBox, OffersTheSizesOfTheFamily)
@@ -142,6 +156,19 @@ TEST(FontSizeComboBox, AnErrorInOnClickReachesTheCallerOrTheErrorBox)
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(errors.texts(), QStringList({"No size."}));
     EXPECT_EQ(box.Text(), "9");
+}
+
+TEST(FontSizeComboBox, OnClickSurvivesAFailureWhileTheRebuildSelects)
+{
+    TFontSizeComboBox box;
+    auto* entries = new FailingLookup;
+    box.setModel(entries);
+    ClickLog log(box);
+    entries->failing = true;
+    EXPECT_THROW(box.SetFontName("DejaVu Sans"), std::runtime_error);
+    entries->failing = false;
+    box.SetFontName("DejaVu Sans");
+    EXPECT_EQ(log.indexes.size(), 1);
 }
 
 } // namespace
