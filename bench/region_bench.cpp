@@ -128,9 +128,7 @@ void BM_SkinEngine(benchmark::State& state)
 
     // The shape must be Qt's before it is timed.
     skin.Assign(&mask.picture);
-    const platform::HRGN check = skin.getRegion();
-    const QRegion ours = platform::RegionToQRegion(check);
-    platform::DeleteObject(check);
+    const QRegion ours = platform::RegionToQRegion(skin.getRegion().get());
     if (!(ours ^ qtRegion(mask.image)).isEmpty()) {
         state.SkipWithError("the skin's region differs from Qt's");
         return;
@@ -138,7 +136,7 @@ void BM_SkinEngine(benchmark::State& state)
 
     for (auto _ : state) {
         skin.Assign(&mask.picture);
-        if (!platform::SetWindowRgn(&window, skin.getRegion(), true)) {
+        if (!platform::SetWindowRgn(&window, skin.getRegion().release(), true)) {
             state.SkipWithError("SetWindowRgn failed");
             return;
         }

@@ -82,7 +82,7 @@ void TRirudovShapeControl::shapeIt(platform::TBitmap*)
     if (FMask->Width() > 0 && FMask->Height() > 0) {
         FShapeSkin->InvisibleColor = FInvisibleColor;
         FShapeSkin->Assign(FMask.get());
-        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion().release(), true))
             throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.shapeIt: SetWindowRgn failed."));
         return;
     }
@@ -105,7 +105,7 @@ void TRirudovShapeControl::CreateWnd()
 {
     // The region is not rebuilt: the skin hands out a copy of the one it keeps.
     if (FShapeSkin->Width() > 0 && FShapeSkin->Height() > 0) {
-        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion().release(), true))
             throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.CreateWnd: SetWindowRgn failed."));
     }
 }

@@ -96,17 +96,10 @@ TRirudovSkin::TRirudovSkin() = default;
 
 TRirudovSkin::~TRirudovSkin()
 {
-    if (Region != NoRegion && !DeleteObject(Region))
+    if (Region && !Region.Delete())
         reportDestroyFailure();
-    if (WorkRegion != NoRegion && !DeleteObject(WorkRegion))
+    if (WorkRegion && !WorkRegion.Delete())
         reportDestroyFailure();
-}
-
-void TRirudovSkin::releaseWorkRegion()
-{
-    if (WorkRegion != NoRegion)
-        DeleteObject(WorkRegion);
-    WorkRegion = NoRegion;
 }
 
 void TRirudovSkin::Changed()
@@ -120,8 +113,8 @@ void TRirudovSkin::Changed()
     TBitmap::Changed();
 }
 
-// A failure releases the scratch regions made so far, so that no half-cut
-// work region is left for getRegion to hand out.
+// The region is built in a scratch region owned here, so that a failure
+// leaves no half-cut region for getRegion to hand out.
 void TRirudovSkin::calculateRegion()
 {
     const int W = Width();
@@ -130,8 +123,8 @@ void TRirudovSkin::calculateRegion()
 
     // 1. An empty picture: an empty work region; the kept region stays.
     if (W == 0 || H == 0) {
-        releaseWorkRegion();
-        WorkRegion = CreateRectRgn(0, 0, W, H);
+        WorkRegion.reset();
+        WorkRegion.reset(CreateRectRgn(0, 0, W, H));
         return;
     }
 
@@ -141,23 +134,18 @@ void TRirudovSkin::calculateRegion()
     work->Assign(this);
 
     // 3. Start from the whole picture.
-    releaseWorkRegion();
-    WorkRegion = CreateRectRgn(0, 0, W, H);
+    WorkRegion.reset();
+    UniqueRegion built(CreateRectRgn(0, 0, W, H));
 
     // 4. Cut each maximal run of invisible pixels, row by row. A run opens
     //    at a pixel of colour K and is cut at the first other pixel, or at W.
     //    A colour value with a top byte set is the colour of no pixel.
-    auto cut = [this](int left, int top, int right, int bottom) {
-        const HRGN rect = CreateRectRgn(left, top, right, bottom);
-        if (CombineRgn(WorkRegion, WorkRegion, rect, RGN_DIFF) == ERROR) {
-            DeleteObject(rect);
-            releaseWorkRegion();
+    auto cut = [&built](int left, int top, int right, int bottom) {
+        UniqueRegion rect(CreateRectRgn(left, top, right, bottom));
+        if (CombineRgn(built.get(), built.get(), rect.get(), RGN_DIFF) == ERROR)
             fail("TRirudovSkin.calculateRegion: CombineRgn failed.");
-        }
-        if (!DeleteObject(rect)) {
-            releaseWorkRegion();
+        if (!rect.Delete())
             fail("TRirudovSkin.calculateRegion: DeleteObject failed.");
-        }
     };
     if ((static_cast<uint32_t>(K) & 0xFF000000u) == 0) {
         const PixelKey key(K);
@@ -178,49 +166,34 @@ void TRirudovSkin::calculateRegion()
     work.reset();
 
     // 6. Release the previous region.
-    if (Region != NoRegion) {
-        if (!DeleteObject(Region)) {
-            releaseWorkRegion();
-            fail("TRirudovSkin.calculateRegion: DeleteObject failed.");
-        }
-        Region = NoRegion;
-    }
+    if (Region && !Region.Delete())
+        fail("TRirudovSkin.calculateRegion: DeleteObject failed.");
 
     // 7. Keep a copy of the built region.
-    const HRGN kept = CreateRectRgn(0, 0, W, H);
-    if (CombineRgn(kept, WorkRegion, NoRegion, RGN_COPY) == ERROR) {
-        DeleteObject(kept);
-        releaseWorkRegion();
+    UniqueRegion kept(CreateRectRgn(0, 0, W, H));
+    if (CombineRgn(kept.get(), built.get(), NoRegion, RGN_COPY) == ERROR)
         fail("TRirudovSkin.calculateRegion: CombineRgn failed.");
-    }
-    Region = kept;
+    Region = std::move(kept);
 
-    // 8. No scratch left.
-    releaseWorkRegion();
+    // 8. The scratch region goes with `built`.
 }
 
-HRGN TRirudovSkin::getRegion()
+UniqueRegion TRirudovSkin::getRegion()
 {
     // 1. A copy of the kept region; the size only makes a container.
-    if (Region != NoRegion) {
-        const HRGN copy = CreateRectRgn(0, 0, Width(), Height());
-        if (CombineRgn(copy, Region, NoRegion, RGN_COPY) == ERROR) {
-            DeleteObject(copy);
+    if (Region) {
+        UniqueRegion copy(CreateRectRgn(0, 0, Width(), Height()));
+        if (CombineRgn(copy.get(), Region.get(), NoRegion, RGN_COPY) == ERROR)
             fail("TRirudovSkin.getRegion: CombineRgn failed.");
-        }
         return copy;
     }
     // 2. No region kept yet: keep a copy of the work region and hand out the
     //    work region itself. A failed copy keeps nothing.
-    const HRGN kept = CreateRectRgn(0, 0, Width(), Height());
-    if (CombineRgn(kept, WorkRegion, NoRegion, RGN_COPY) == ERROR) {
-        DeleteObject(kept);
+    UniqueRegion kept(CreateRectRgn(0, 0, Width(), Height()));
+    if (CombineRgn(kept.get(), WorkRegion.get(), NoRegion, RGN_COPY) == ERROR)
         fail("TRirudovSkin.getRegion: CombineRgn failed.");
-    }
-    Region = kept;
-    const HRGN handedOut = WorkRegion;
-    WorkRegion = NoRegion;
-    return handedOut;
+    Region = std::move(kept);
+    return std::move(WorkRegion);
 }
 
 void TRirudovSkin::Assign(const TBitmap* source)
@@ -239,45 +212,30 @@ void TRirudovSkin::Assign(const TBitmap* source)
         return;
     }
 
-    // 1.1 A copy of the source's region in the work region. Handing out a
+    // 1.1 A copy of the source's region in a scratch region. Handing out a
     //     region may move the source's work region into its kept region.
-    releaseWorkRegion();
-    WorkRegion = CreateRectRgn(0, 0, Width(), Height());
-    HRGN obtained;
-    try {
-        obtained = const_cast<TRirudovSkin*>(skin)->getRegion();
-    } catch (...) {
-        releaseWorkRegion();
-        throw;
-    }
-    const int copied = CombineRgn(WorkRegion, obtained, NoRegion, RGN_COPY);
-    DeleteObject(obtained);
-    if (copied == ERROR) {
-        releaseWorkRegion();
+    WorkRegion.reset();
+    UniqueRegion copied(CreateRectRgn(0, 0, Width(), Height()));
+    const int result = [&] {
+        const UniqueRegion obtained = const_cast<TRirudovSkin*>(skin)->getRegion();
+        return CombineRgn(copied.get(), obtained.get(), NoRegion, RGN_COPY);
+    }();
+    if (result == ERROR)
         fail("TRirudovSkin.assign: CombineRgn failed.");
-    }
 
     // 1.2 The source's invisible colour.
     InvisibleColor = skin->InvisibleColor;
 
     // 1.3 Release the previous region.
-    if (Region != NoRegion) {
-        if (!DeleteObject(Region)) {
-            releaseWorkRegion();
-            fail("TRirudovSkin.assign: DeleteObject failed.");
-        }
-        Region = NoRegion;
-    }
+    if (Region && !Region.Delete())
+        fail("TRirudovSkin.assign: DeleteObject failed.");
 
-    // 1.4 Keep the copied region.
-    const HRGN kept = CreateRectRgn(0, 0, Width(), Height());
-    if (CombineRgn(kept, WorkRegion, NoRegion, RGN_COPY) == ERROR) {
-        DeleteObject(kept);
-        releaseWorkRegion();
+    // 1.4 Keep the copied region; the scratch region goes with `copied`.
+    UniqueRegion kept(CreateRectRgn(0, 0, Width(), Height()));
+    if (CombineRgn(kept.get(), copied.get(), NoRegion, RGN_COPY) == ERROR)
         fail("TRirudovSkin.assign: CombineRgn failed.");
-    }
-    Region = kept;
-    releaseWorkRegion();
+    Region = std::move(kept);
+    copied.reset();
 
     // 1.5 The picture's change is not to rebuild it.
     Recalculate = false;

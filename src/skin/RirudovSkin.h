@@ -2,7 +2,7 @@
 
 #include <platform/Bitmap.h>
 #include <platform/Colors.h>
-#include <platform/Region.h>
+#include <platform/UniqueRegion.h>
 
 // A bitmap that keeps the region of all its pixels not of its invisible
 // colour. Every change of the picture rebuilds the region before OnChange is
@@ -18,7 +18,7 @@ public:
     void Assign(const platform::TBitmap* source) override;
 
     // A new region equal to the kept one; the caller owns it.
-    platform::HRGN getRegion();
+    platform::UniqueRegion getRegion();
 
     // Pixels of this colour lie outside the region. Changing it alone does
     // not rebuild the region; assigning the mask again does.
@@ -28,15 +28,14 @@ protected:
     void Changed() override;
 
     // The region of the current picture, owned by the skin.
-    platform::HRGN Region = platform::NoRegion;
+    platform::UniqueRegion Region;
     // Scratch while a region is built or assigned; after an empty picture,
     // the empty region made for it.
-    platform::HRGN WorkRegion = platform::NoRegion;
+    platform::UniqueRegion WorkRegion;
     // False for the one change after Assign from another skin, which has
     // brought its region along.
     bool Recalculate = true;
 
 private:
     void calculateRegion();
-    void releaseWorkRegion();
 };

@@ -71,7 +71,7 @@ void TRirudovShapeForm::shapeIt(platform::TBitmap*)
         resize(w, height());
         resize(w, h);
         // 2.
-        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion().release(), true))
             throw RirudovShapeException(QStringLiteral("TRirudovShapeForm.shapeIt: SetWindowRgn failed."));
         // 3. The new face at once, not at the next paint.
         repaint();
@@ -145,7 +145,7 @@ bool TRirudovShapeForm::event(QEvent* event)
 void TRirudovShapeForm::CreateWnd()
 {
     if (FShapeSkin->Width() > 0 && FShapeSkin->Height() > 0) {
-        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion(), true))
+        if (!platform::SetWindowRgn(this, FShapeSkin->getRegion().release(), true))
             throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.CreateWnd: SetWindowRgn failed."));
     }
 }

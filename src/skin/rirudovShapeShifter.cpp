@@ -78,7 +78,7 @@ void TRirudovShapeShifter::shapeIt(platform::TBitmap*)
         FShapeSkin->Assign(FMask.get());
         FTarget->resize(FShapeSkin->Width(), FTarget->height());
         FTarget->resize(FTarget->width(), FShapeSkin->Height());
-        SetTargetRegion(FTarget, FShapeSkin->getRegion());
+        SetTargetRegion(FTarget, FShapeSkin->getRegion().release());
         return;
     }
     // 3. An empty mask: the target is rectangular again, same size.

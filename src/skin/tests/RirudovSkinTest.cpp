@@ -36,9 +36,9 @@ void setMask(TRirudovSkin& skin, const QImage& image)
 
 QRegion regionOf(TRirudovSkin& skin)
 {
-    const HRGN h = skin.getRegion();
-    const QRegion q = RegionToQRegion(h);
-    EXPECT_TRUE(DeleteObject(h));
+    platform::UniqueRegion h = skin.getRegion();
+    const QRegion q = RegionToQRegion(h.get());
+    EXPECT_TRUE(h.Delete());
     return q;
 }
 
@@ -274,7 +274,7 @@ TEST_F(RirudovSkinTest, AssignFromASkinCopiesRegionAndColourWithoutRebuilding)
     EXPECT_EQ(skin.InvisibleColor, clFuchsia);
     EXPECT_EQ(skin.Image(), source.Image());
     EXPECT_TRUE(skin.Recalculate);
-    EXPECT_EQ(skin.WorkRegion, NoRegion);
+    EXPECT_EQ(skin.WorkRegion.get(), NoRegion);
 
     // The next change rebuilds again, with the colour taken over.
     skin.SetHeight(3);
@@ -291,8 +291,8 @@ TEST_F(RirudovSkinTest, EmptyPictureKeepsTheRegionItHad)
     setMask(skin, mask);
     skin.Assign(nullptr);
     EXPECT_TRUE(skin.Empty());
-    EXPECT_NE(skin.WorkRegion, NoRegion);
-    EXPECT_TRUE(RegionToQRegion(skin.WorkRegion).isEmpty());
+    EXPECT_NE(skin.WorkRegion.get(), NoRegion);
+    EXPECT_TRUE(RegionToQRegion(skin.WorkRegion.get()).isEmpty());
     EXPECT_TRUE(holdsTheVisiblePixels(regionOf(skin), mask));
     EXPECT_EQ(LiveRegionCount(), baseline + 2);
 }
@@ -303,14 +303,14 @@ TEST_F(RirudovSkinTest, SkinThatWasNeverNonEmptyHandsOutItsEmptyWorkRegion)
     TBitmap wide;
     wide.SetWidth(5);
     skin.Assign(&wide);
-    const HRGN work = skin.WorkRegion;
+    const HRGN work = skin.WorkRegion.get();
     ASSERT_NE(work, NoRegion);
-    const HRGN given = skin.getRegion();
-    EXPECT_EQ(given, work);
-    EXPECT_TRUE(RegionToQRegion(given).isEmpty());
-    EXPECT_EQ(skin.WorkRegion, NoRegion);
-    EXPECT_NE(skin.Region, NoRegion);
-    DeleteObject(given);
+    platform::UniqueRegion given = skin.getRegion();
+    EXPECT_EQ(given.get(), work);
+    EXPECT_TRUE(RegionToQRegion(given.get()).isEmpty());
+    EXPECT_EQ(skin.WorkRegion.get(), NoRegion);
+    EXPECT_NE(skin.Region.get(), NoRegion);
+    given.reset();
     EXPECT_TRUE(regionOf(skin).isEmpty()); // now a copy of the kept empty region
 }
 
@@ -322,7 +322,7 @@ struct FailureCase {
     std::function<void(PeekSkin& skin, TRirudovSkin& other)> act;
     const char* message;
     std::function<void(PeekSkin& skin)> check; // the skin after the failure
-    int stillLive;                             // regions whose release the hook failed
+    int stillLive; // regions left behind: none, a release the hook failed is tried again
 };
 
 const QImage holed = withPixels(filled(6, 4, 0), {{1, 1}, {2, 1}, {4, 2}});
@@ -340,7 +340,7 @@ const FailureCase failureCases[] = {
      keepsHoled, 0},
     {"releasing a run rectangle", [](PeekSkin& s, TRirudovSkin&) { setMask(s, holed); }, RegionOp::DeleteObject, 0,
      [](PeekSkin& s, TRirudovSkin&) { setMask(s, other); }, "TRirudovSkin.calculateRegion: DeleteObject failed.",
-     keepsHoled, 1},
+     keepsHoled, 0},
     {"releasing the previous region", [](PeekSkin& s, TRirudovSkin&) { setMask(s, holed); }, RegionOp::DeleteObject, 0,
      [](PeekSkin& s, TRirudovSkin&) { setMask(s, solid); }, "TRirudovSkin.calculateRegion: DeleteObject failed.",
      keepsHoled, 0},
@@ -348,8 +348,8 @@ const FailureCase failureCases[] = {
      [](PeekSkin& s, TRirudovSkin&) { setMask(s, holed); }, "TRirudovSkin.calculateRegion: CombineRgn failed.",
      [](PeekSkin& s) {
          // The old region is gone and no wrong one takes its place.
-         EXPECT_EQ(s.Region, NoRegion);
-         EXPECT_EQ(s.WorkRegion, NoRegion);
+         EXPECT_EQ(s.Region.get(), NoRegion);
+         EXPECT_EQ(s.WorkRegion.get(), NoRegion);
          EXPECT_THROW(s.getRegion(), RirudovShapeException);
      },
      0},
@@ -359,13 +359,13 @@ const FailureCase failureCases[] = {
      RegionOp::CombineRgn, 0, [](PeekSkin& s, TRirudovSkin&) { s.getRegion(); },
      "TRirudovSkin.getRegion: CombineRgn failed.",
      [](PeekSkin& s) {
-         EXPECT_EQ(s.Region, NoRegion);
-         EXPECT_NE(s.WorkRegion, NoRegion);
+         EXPECT_EQ(s.Region.get(), NoRegion);
+         EXPECT_NE(s.WorkRegion.get(), NoRegion);
      },
      0},
     {"a skin that never had a picture", [](PeekSkin&, TRirudovSkin&) {}, RegionOp::CombineRgn, -1,
      [](PeekSkin& s, TRirudovSkin&) { s.getRegion(); }, "TRirudovSkin.getRegion: CombineRgn failed.",
-     [](PeekSkin& s) { EXPECT_EQ(s.Region, NoRegion); }, 0},
+     [](PeekSkin& s) { EXPECT_EQ(s.Region.get(), NoRegion); }, 0},
     {"copying the source's region",
      [](PeekSkin& s, TRirudovSkin& o) {
          setMask(s, holed);
@@ -381,7 +381,7 @@ const FailureCase failureCases[] = {
      0},
     {"keeping the copied region", [](PeekSkin& s, TRirudovSkin& o) { setMask(s, holed); setMask(o, other); },
      RegionOp::CombineRgn, 2, [](PeekSkin& s, TRirudovSkin& o) { s.Assign(&o); },
-     "TRirudovSkin.assign: CombineRgn failed.", [](PeekSkin& s) { EXPECT_EQ(s.Region, NoRegion); }, 0},
+     "TRirudovSkin.assign: CombineRgn failed.", [](PeekSkin& s) { EXPECT_EQ(s.Region.get(), NoRegion); }, 0},
     {"releasing the region before assigning", [](PeekSkin& s, TRirudovSkin& o) { setMask(s, holed); setMask(o, other); },
      RegionOp::DeleteObject, 1, [](PeekSkin& s, TRirudovSkin& o) { s.Assign(&o); },
      "TRirudovSkin.assign: DeleteObject failed.", keepsHoled, 0},
@@ -424,7 +424,6 @@ TEST_F(RirudovSkinTest, FailedReleaseOnDestructionIsShownInTheErrorBox)
         FailRegionOpForTest(RegionOp::DeleteObject, 0);
     }
     EXPECT_EQ(box.texts(), QStringList{"TRirudovSkin.destroy: DeleteObject failed."});
-    baseline += 1; // the region the hook kept from being released
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST(ShapeForm, LoadSkinGivesTheFormTheMasksSizeAndVisiblePixelsHolesIncluded)
     EXPECT_EQ(form.pos(), QPoint(33, 44)); // no geometry of its own is read
     EXPECT_TRUE(SamePixels(form.mask(), VisiblePixels(outline)));
     EXPECT_FALSE(form.mask().contains(QPoint(300 / 4 + 300 / 12, 200 / 3 + 200 / 8))); // inside a hole
-    EXPECT_TRUE(SamePixels(platform::RegionToQRegion(form.ShapeSkin()->getRegion()), VisiblePixels(outline)));
+    EXPECT_TRUE(SamePixels(platform::RegionToQRegion(form.ShapeSkin()->getRegion().get()), VisiblePixels(outline)));
 }
 
 TEST(ShapeForm, ASectionNamedAfterTheFormIsNotRead)
