@@ -8,7 +8,7 @@
 #include <platform/Convert.h>
 #include <platform/IniFile.h>
 #include <platform/Memo.h>
-#include <skin/RirudovShapeControl.h>
+#include <skin/SkinFolder.h>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -37,50 +37,41 @@ constexpr std::initializer_list<QPalette::ColorRole> kBoxText = {QPalette::Text,
 
 void TMainForm::ZemShowSkin()
 {
+    using skinformat::LayoutSection;
     const QString skinFolder = Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text();
-    // 1.
+    // 1. The skin folder onto the shaped form and its shaped controls.
     LoadSkin(skinFolder);
-    // 2.
-    platform::TIniFile ini(Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text()
-                           + QStringLiteral("/coord.ini"));
-    const auto integer = [&ini](const char* section, const char* key, int def) {
-        return ini.ReadInteger(QLatin1String(section), QLatin1String(key), def);
-    };
-    const auto colour = [&ini, this](const char* section, const char* key, const char* def) {
-        MyColor(ini.ReadString(QLatin1String(section), QLatin1String(key), QLatin1String(def)));
+    // 2. The skin's coord.ini, for the places and colours of the other controls.
+    platform::TIniFile ini(
+        skinformat::CoordIniFile(Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text()));
+    const auto colour = [&ini, this](const LayoutSection& section, const char* key, const char* def) {
+        MyColor(ini.ReadString(QLatin1String(section.name), QLatin1String(key), QLatin1String(def)));
         return ParsedColor;
     };
-    // Places from a downloaded skin are kept within what a window can hold.
-    const auto left = [&](QWidget* w, const char* section, int def) {
-        w->move(SkinPosition(integer(section, "Left", def)), w->y());
-    };
-    const auto top = [&](QWidget* w, const char* section, int def) {
-        w->move(w->x(), SkinPosition(integer(section, "Top", def)));
+    const auto place = [&ini](QWidget* w, const LayoutSection& section) {
+        ReadSkinGeometry(ini, QLatin1String(section.name), skinformat::kLayoutKeys, *w, &section);
     };
     // The font list and the preview: a place, a size and two colours.
-    const auto box = [&](QWidget* w, const char* section, const QRect& def) {
-        left(w, section, def.left());
-        top(w, section, def.top());
-        w->resize(SkinSize(integer(section, "Width", def.width())), w->height());
-        w->resize(w->width(), SkinSize(integer(section, "Height", def.height())));
-        setColor(w, {QPalette::Base}, colour(section, "BackColor", "255,255,255"));
-        setColor(w, {QPalette::Text}, colour(section, "TextColor", "0,0,0"));
+    const auto box = [&](QWidget* w, const LayoutSection& section) {
+        place(w, section);
+        setColor(w, {QPalette::Base}, colour(section, skinformat::kBackColor, section.backColor));
+        setColor(w, {QPalette::Text}, colour(section, skinformat::kTextColor, section.textColor));
     };
     // 3. The sixteen values, each applied as it is read.
-    box(FontListBox1, "FontList", QRect(5, 5, 100, 100));
+    box(FontListBox1, skinformat::kFontList);
 
-    left(Panel1, "SettingForFont", 110);
-    top(Panel1, "SettingForFont", 5);
-    const platform::TColor panelBack = colour("SettingForFont", "BackColor", "128,128,128");
+    const LayoutSection& panel = skinformat::kSettingForFont;
+    place(Panel1, panel);
+    const platform::TColor panelBack = colour(panel, skinformat::kBackColor, panel.backColor);
     setColor(Panel1, {QPalette::Window}, panelBack);
     setColor(VrBlotter1, {QPalette::Window}, panelBack);
     setColor(FontSizeBox, kBoxText, panelBack);
-    const platform::TColor panelText = colour("SettingForFont", "TextColor", "255,255,255");
+    const platform::TColor panelText = colour(panel, skinformat::kTextColor, panel.textColor);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, CheckBox1, CheckBox2, CheckBox3, CheckBox4})
         setColor(w, {QPalette::WindowText}, panelText);
     setColor(FontSizeBox, kBoxBack, panelText);
 
-    box(Memo1, "MemoText", QRect(110, 110, 100, 100));
+    box(Memo1, skinformat::kMemoText);
     // 4. The file closes with `ini`.
     // 5. The selection back on the current font, without the click handler.
     const QList<QListWidgetItem*> found = ListBox1->findItems(CurrentFontName, Qt::MatchFixedString);

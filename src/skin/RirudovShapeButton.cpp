@@ -345,46 +345,48 @@ void TRirudovShapeButton::changeEvent(QEvent* event)
 
 void TRirudovShapeButton::SaveSkin(const QString& folder)
 {
+    using skinformat::Face;
     // 1. Folder and coord.ini geometry.
     TRirudovShapeControl::SaveSkin(folder);
-    // 2.
+    // 2. The folder made absolute.
     const QString resolved = ResolveSkinFolder(folder);
     const QString name = objectName();
-    // 3. Not checked: no sound, a missing one or the very same file copy nothing.
-    platform::CopyFile(FClickSound, resolved + u'/' + name + QStringLiteral(".wav"), false);
-    // 4.-7. All four, empty ones too.
-    FPressedBmp->SaveToFile(resolved + QStringLiteral("/pressedBmp_") + name + QStringLiteral(".bmp"));
-    FOverBmp->SaveToFile(resolved + QStringLiteral("/overBmp_") + name + QStringLiteral(".bmp"));
-    FDisabledBmp->SaveToFile(resolved + QStringLiteral("/disabledBmp_") + name + QStringLiteral(".bmp"));
-    Mask()->SaveToFile(resolved + QStringLiteral("/mask_") + name + QStringLiteral(".bmp"));
+    // 3. The sound, not checked: no sound, a missing one or the very same file copy nothing.
+    platform::CopyFile(FClickSound, skinformat::SoundFile(resolved, name), false);
+    // 4.-7. All four faces, empty ones too.
+    FPressedBmp->SaveToFile(skinformat::FaceFile(resolved, Face::Pressed, name));
+    FOverBmp->SaveToFile(skinformat::FaceFile(resolved, Face::Over, name));
+    FDisabledBmp->SaveToFile(skinformat::FaceFile(resolved, Face::Disabled, name));
+    Mask()->SaveToFile(skinformat::FaceFile(resolved, Face::Mask, name));
 }
 
 void TRirudovShapeButton::LoadSkin(const QString& folder)
 {
-    // 1.
+    using skinformat::Face;
+    // 1. The folder made absolute.
     const QString resolved = ResolveSkinFolder(folder);
     const QString name = objectName();
-    // 2. Whether or not the file exists.
-    FClickSound = resolved + u'/' + name + QStringLiteral(".wav");
-    // 3. Required.
-    FPressedBmp->LoadFromFile(resolved + QStringLiteral("/pressedBmp_") + name + QStringLiteral(".bmp"));
-    // 4. Optional; a hover face of an earlier skin does not remain.
-    const QString over = resolved + QStringLiteral("/overBmp_") + name + QStringLiteral(".bmp");
+    // 2. The sound path, whether or not the file exists.
+    FClickSound = skinformat::SoundFile(resolved, name);
+    // 3. The pressed face, required.
+    FPressedBmp->LoadFromFile(skinformat::FaceFile(resolved, Face::Pressed, name));
+    // 4. The hover face, optional; one of an earlier skin does not remain.
+    const QString over = skinformat::FaceFile(resolved, Face::Over, name);
     if (platform::FileExists(over)) {
         FOverBmp->LoadFromFile(over);
     } else {
         FOverBmp->SetWidth(0);
         FOverBmp->SetHeight(0);
     }
-    // 5. Optional; without one the disabled face stays as it was.
-    const QString disabled = resolved + QStringLiteral("/disabledBmp_") + name + QStringLiteral(".bmp");
+    // 5. The disabled face, optional; without one it stays as it was.
+    const QString disabled = skinformat::FaceFile(resolved, Face::Disabled, name);
     if (platform::FileExists(disabled))
         FDisabledBmp->LoadFromFile(disabled);
-    // 6. Required; the base reshapes the button from it.
-    Mask()->LoadFromFile(resolved + QStringLiteral("/mask_") + name + QStringLiteral(".bmp"));
-    // 7.
+    // 6. The mask, required; the base reshapes the button from it.
+    Mask()->LoadFromFile(skinformat::FaceFile(resolved, Face::Mask, name));
+    // 7. The mask's size.
     resize(width(), Mask()->Height());
     resize(Mask()->Width(), height());
-    // 8. A section that gives a size overrides the mask's.
+    // 8. The coord.ini section; one that gives a size overrides the mask's.
     TRirudovShapeControl::LoadSkin(resolved);
 }

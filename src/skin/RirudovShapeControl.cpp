@@ -3,34 +3,10 @@
 #include "RirudovSkin.h"
 
 #include <platform/Application.h>
-#include <platform/Files.h>
 #include <platform/IniFile.h>
 #include <platform/Region.h>
 
 #include <QEvent>
-#include <algorithm>
-
-bool isRelativePath(const QString& path)
-{
-    return !path.startsWith(u'/');
-}
-
-QString ResolveSkinFolder(const QString& folder)
-{
-    if (isRelativePath(folder))
-        return platform::Application::ProgramFolder() + folder;
-    return folder;
-}
-
-int SkinPosition(int value)
-{
-    return std::clamp(value, -16384, 16384);
-}
-
-int SkinSize(int value)
-{
-    return std::clamp(value, 0, 16384);
-}
 
 TRirudovShapeControl::TRirudovShapeControl(QWidget* owner)
     : QWidget(owner)
@@ -112,33 +88,20 @@ void TRirudovShapeControl::CreateWnd()
 
 void TRirudovShapeControl::SaveSkin(const QString& folder)
 {
-    // 1.
-    const QString resolved = ResolveSkinFolder(folder);
-    // 2.
-    if (!platform::DirectoryExists(resolved) && !platform::CreateDir(resolved))
-        throw RirudovShapeException(QStringLiteral("Can not create folder: ") + resolved);
-    // 3.-5. The profile file is released on every way out.
-    platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
-    const QString section = objectName();
-    ini.WriteInteger(section, QStringLiteral("left"), x());
-    ini.WriteInteger(section, QStringLiteral("top"), y());
-    ini.WriteInteger(section, QStringLiteral("width"), width());
-    ini.WriteInteger(section, QStringLiteral("height"), height());
+    // The folder, made when missing; the profile file is released on every way out.
+    platform::TIniFile ini(skinformat::CoordIniFile(MakeSkinFolder(folder)));
+    WriteSkinGeometry(ini, objectName(), QRect(pos(), size()));
 }
 
 void TRirudovShapeControl::LoadSkin(const QString& folder)
 {
-    // 1. The folder's existence is not tested: a missing coord.ini reads as empty.
+    // The folder's existence is not tested: a missing coord.ini reads as empty.
     const QString resolved = ResolveSkinFolder(folder);
     {
-        // 2.-4. Each value is applied before the next is read.
-        const platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
-        const QString section = objectName();
-        move(SkinPosition(ini.ReadInteger(section, QStringLiteral("left"), x())), y());
-        move(x(), SkinPosition(ini.ReadInteger(section, QStringLiteral("top"), y())));
-        resize(SkinSize(ini.ReadInteger(section, QStringLiteral("width"), width())), height());
-        resize(width(), SkinSize(ini.ReadInteger(section, QStringLiteral("height"), height())));
+        // Each value is applied before the next is read.
+        const platform::TIniFile ini(skinformat::CoordIniFile(resolved));
+        ReadSkinGeometry(ini, objectName(), skinformat::kComponentKeys, *this);
     }
-    // 5.
+    // Repaint in the new place.
     update();
 }

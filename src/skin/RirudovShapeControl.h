@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RirudovShapeException.h"
+#include "SkinFolder.h"
 
 #include <platform/Bitmap.h>
 #include <platform/Colors.h>
@@ -10,18 +11,6 @@
 #include <memory>
 
 class TRirudovSkin;
-
-// A skin folder path is relative unless it starts with "/" ("//" included).
-bool isRelativePath(const QString& path);
-
-// The folder made absolute: a relative one is taken inside the program
-// folder, which ends with "/". Nothing is added or removed at the end.
-QString ResolveSkinFolder(const QString& folder);
-
-// Geometry read from a skin folder comes from outside the program: positions
-// are kept within -16384..16384, sizes within 0..16384.
-int SkinPosition(int value);
-int SkinSize(int value);
 
 // A child control whose outline is cut from its mask bitmap: the pixels of
 // the invisible colour are cut away. It reads and writes its place in a skin

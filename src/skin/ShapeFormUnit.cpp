@@ -20,7 +20,7 @@ namespace {
 // The window's own geometry has no file in a skin folder: every read yields
 // the current value, so the window stays where the user's settings put it
 // and its size comes from its mask.
-int ReadOwnGeometry(const QString& /*key*/, int current)
+int ReadOwnGeometry(const char* /*key*/, int current)
 {
     return current;
 }
@@ -84,13 +84,14 @@ void TRirudovShapeForm::shapeIt(platform::TBitmap*)
 
 void TRirudovShapeForm::LoadSkin(const QString& folder)
 {
-    // 1.
+    const skinformat::GeometryKeys& keys = skinformat::kComponentKeys;
+    // 1. The folder made absolute.
     const QString resolved = ResolveSkinFolder(folder);
     // 2. The window's own geometry, each value applied before the next read.
-    move(ReadOwnGeometry(QStringLiteral("left"), x()), y());
-    move(x(), ReadOwnGeometry(QStringLiteral("top"), y()));
-    resize(ReadOwnGeometry(QStringLiteral("width"), width()), height());
-    resize(width(), ReadOwnGeometry(QStringLiteral("height"), height()));
+    move(ReadOwnGeometry(keys.left, x()), y());
+    move(x(), ReadOwnGeometry(keys.top, y()));
+    resize(ReadOwnGeometry(keys.width, width()), height());
+    resize(width(), ReadOwnGeometry(keys.height, height()));
     // 3. Shaped controls placed directly on the window.
     for (const QPointer<TRirudovShapeControl>& control : DirectChildren<TRirudovShapeControl>(this))
         if (control && !control->isWindow())
@@ -100,7 +101,7 @@ void TRirudovShapeForm::LoadSkin(const QString& folder)
         if (shifter)
             shifter->LoadSkin(resolved);
     // 5. The window's own mask; its change notification runs shapeIt.
-    FShapeSkin->LoadFromFile(resolved + QStringLiteral("/mask_") + objectName() + QStringLiteral(".bmp"));
+    FShapeSkin->LoadFromFile(skinformat::FaceFile(resolved, skinformat::Face::Mask, objectName()));
 }
 
 void TRirudovShapeForm::Paint(QPainter& canvas)

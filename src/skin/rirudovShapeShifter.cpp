@@ -1,10 +1,9 @@
 #include "rirudovShapeShifter.h"
 
-#include "RirudovShapeControl.h"
+#include "SkinFolder.h"
 #include "RirudovSkin.h"
 
 #include <platform/IniFile.h>
-#include <platform/Files.h>
 #include <platform/Region.h>
 
 #include <QWidget>
@@ -87,41 +86,26 @@ void TRirudovShapeShifter::shapeIt(platform::TBitmap*)
 
 void TRirudovShapeShifter::SaveSkin(const QString& folder)
 {
-    // 1.
-    const QString resolved = ResolveSkinFolder(folder);
-    // 2.
-    if (!platform::DirectoryExists(resolved) && !platform::CreateDir(resolved))
-        throw RirudovShapeException(QStringLiteral("Can not create folder: ") + resolved);
-    // 3. Released on every way out (6.).
-    platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
-    // 4. Also without a target.
-    FMask->SaveToFile(resolved + QStringLiteral("/mask_") + objectName() + QStringLiteral(".bmp"));
-    // 5.
-    if (FTarget) {
-        const QString section = objectName();
-        ini.WriteInteger(section, QStringLiteral("left"), FTarget->x());
-        ini.WriteInteger(section, QStringLiteral("top"), FTarget->y());
-        ini.WriteInteger(section, QStringLiteral("width"), FTarget->width());
-        ini.WriteInteger(section, QStringLiteral("height"), FTarget->height());
-    }
+    // 1.-2. The folder, made when missing.
+    const QString resolved = MakeSkinFolder(folder);
+    // 3. The profile file, released on every way out.
+    platform::TIniFile ini(skinformat::CoordIniFile(resolved));
+    // 4. The mask, also without a target.
+    FMask->SaveToFile(skinformat::FaceFile(resolved, skinformat::Face::Mask, objectName()));
+    // 5. The target's place.
+    if (FTarget)
+        WriteSkinGeometry(ini, objectName(), QRect(FTarget->pos(), FTarget->size()));
 }
 
 void TRirudovShapeShifter::LoadSkin(const QString& folder)
 {
     // 1. The folder's existence is not tested.
     const QString resolved = ResolveSkinFolder(folder);
-    // 2. Released on every way out (5.).
-    const platform::TIniFile ini(resolved + QStringLiteral("/coord.ini"));
-    // 3. Each value applied before the next is read.
-    if (FTarget) {
-        const QString section = objectName();
-        FTarget->move(SkinPosition(ini.ReadInteger(section, QStringLiteral("left"), FTarget->x())), FTarget->y());
-        FTarget->move(FTarget->x(), SkinPosition(ini.ReadInteger(section, QStringLiteral("top"), FTarget->y())));
-        FTarget->resize(SkinSize(ini.ReadInteger(section, QStringLiteral("width"), FTarget->width())),
-                        FTarget->height());
-        FTarget->resize(FTarget->width(),
-                        SkinSize(ini.ReadInteger(section, QStringLiteral("height"), FTarget->height())));
-    }
-    // 4. Also without a target; shapeIt sizes the target to the mask again.
-    FMask->LoadFromFile(resolved + QStringLiteral("/mask_") + objectName() + QStringLiteral(".bmp"));
+    // 2. The profile file, released on every way out.
+    const platform::TIniFile ini(skinformat::CoordIniFile(resolved));
+    // 3. The target's place, each value applied before the next is read.
+    if (FTarget)
+        ReadSkinGeometry(ini, objectName(), skinformat::kComponentKeys, *FTarget);
+    // 4. The mask, also without a target; shapeIt sizes the target to it again.
+    FMask->LoadFromFile(skinformat::FaceFile(resolved, skinformat::Face::Mask, objectName()));
 }

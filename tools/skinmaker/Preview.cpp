@@ -5,6 +5,8 @@
 #include "PreviewControls.h"
 #include "SkinWriter.h"
 
+#include <skin/SkinFormat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -23,10 +25,10 @@ namespace skinmaker {
 namespace {
 
 constexpr int kMaxSide = 4096;  // larger pictures are no window face
-const std::array<QString, 3> kButtons = {QStringLiteral("MenuButton"), QStringLiteral("MinimizeButton"),
-                                         QStringLiteral("ExitButton")};
-const std::array<QString, 4> kFacePrefixes = {QStringLiteral("mask_"), QStringLiteral("overBmp_"),
-                                              QStringLiteral("pressedBmp_"), QStringLiteral("disabledBmp_")};
+using skinformat::Face;
+constexpr auto& kButtons = skinformat::kTitleButtons;
+// The faces in the strip's order, with their captions.
+constexpr std::array<Face, 4> kFaces = {Face::Mask, Face::Over, Face::Pressed, Face::Disabled};
 const std::array<QString, 4> kFaceCaptions = {QStringLiteral("normal"), QStringLiteral("over"),
                                               QStringLiteral("pressed"), QStringLiteral("disabled")};
 
@@ -168,13 +170,18 @@ void renderPreview(const QString& folder, const QString& pngPath)
 {
     if (!QFileInfo(folder).isDir())
         throw std::runtime_error("no skin folder " + folder.toStdString());
-    const QString iniPath = findFile(folder, QStringLiteral("coord.ini"));
-    const CoordIni ini(iniPath.isEmpty() ? QDir(folder).filePath(QStringLiteral("coord.ini")) : iniPath);
-    const QImage form = loadFace(folder, QStringLiteral("mask_MainForm.bmp"), true);
+    const QString coordIni = QLatin1String(skinformat::kCoordIni);
+    const QString iniPath = findFile(folder, coordIni);
+    const CoordIni ini(iniPath.isEmpty() ? QDir(folder).filePath(coordIni) : iniPath);
+    const auto faceName = [](Face face, const char* name) {
+        return QLatin1String(skinformat::Prefix(face)) + QLatin1String(name) + QLatin1String(".bmp");
+    };
+    const QImage form = loadFace(folder, faceName(Face::Mask, skinformat::kMainForm), true);
     std::array<std::array<QImage, 4>, 3> faces;
     for (size_t b = 0; b < kButtons.size(); ++b)
-        for (size_t f = 0; f < kFacePrefixes.size(); ++f)
-            faces[b][f] = loadFace(folder, kFacePrefixes[f] + kButtons[b] + ".bmp", f == 0 || f == 2);
+        for (size_t f = 0; f < kFaces.size(); ++f)
+            faces[b][f] = loadFace(folder, faceName(kFaces[f], kButtons[b]),
+                                   kFaces[f] == Face::Mask || kFaces[f] == Face::Pressed);
 
     // Canvas: the window with a margin, then one strip row per button.
     // Small faces are shown doubled; each cell is wide enough for the widest face.
@@ -209,7 +216,9 @@ void renderPreview(const QString& folder, const QString& pngPath)
         paintMemo(p, ini, chosenName);
     }
     for (size_t b = 0; b < kButtons.size(); ++b) {
-        const QPoint pos(ini.integer(kButtons[b], "left", 0), ini.integer(kButtons[b], "top", 0));
+        const QString section = QLatin1String(kButtons[b]);
+        const QPoint pos(ini.integer(section, skinformat::kComponentKeys.left, 0),
+                         ini.integer(section, skinformat::kComponentKeys.top, 0));
         paste(canvas, faces[b][0], at + pos);
     }
 
@@ -222,7 +231,7 @@ void renderPreview(const QString& folder, const QString& pngPath)
     for (size_t b = 0; b < kButtons.size(); ++b) {
         const int h = faces[b][0].height() * zoom;
         p.setPen(QColor(60, 66, 76));
-        p.drawText(QRect(margin, y, label, h), Qt::AlignVCenter | Qt::AlignLeft, kButtons[b]);
+        p.drawText(QRect(margin, y, label, h), Qt::AlignVCenter | Qt::AlignLeft, QLatin1String(kButtons[b]));
         for (size_t f = 0; f < 4; ++f) {
             const int x = margin + label + int(f) * cell;
             const QImage& face = faces[b][f];

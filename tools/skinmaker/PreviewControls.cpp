@@ -2,11 +2,41 @@
 
 #include "Paint.h"
 
+#include <skin/SkinFormat.h>
+
 #include <QFont>
 
 namespace skinmaker {
 
 namespace {
+
+using skinformat::LayoutSection;
+
+// A layout section's place, each value defaulting as the program's does.
+QRect place(const CoordIni& ini, const LayoutSection& s)
+{
+    const QString section = QLatin1String(s.name);
+    const skinformat::GeometryKeys& keys = skinformat::kLayoutKeys;
+    return QRect(ini.integer(section, keys.left, s.left), ini.integer(section, keys.top, s.top),
+                 ini.integer(section, keys.width, s.width), ini.integer(section, keys.height, s.height));
+}
+
+// A default colour as the skin format gives it, "red,green,blue".
+QColor defaultColour(const char* text)
+{
+    const QStringList parts = QString::fromLatin1(text).split(u',');
+    return QColor(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt());
+}
+
+QColor backColour(const CoordIni& ini, const LayoutSection& s)
+{
+    return ini.colour(QLatin1String(s.name), skinformat::kBackColor, defaultColour(s.backColor));
+}
+
+QColor textColour(const CoordIni& ini, const LayoutSection& s)
+{
+    return ini.colour(QLatin1String(s.name), skinformat::kTextColor, defaultColour(s.textColor));
+}
 
 QFont pixelFont(const QString& family, int px, bool bold = false)
 {
@@ -66,10 +96,9 @@ void trueTypeMark(QPainter& p, QPoint at, QColor ink)
 
 void paintFontList(QPainter& p, const CoordIni& ini, const QStringList& fonts, int chosen)
 {
-    const QRect r(ini.integer("FontList", "Left", 5), ini.integer("FontList", "Top", 5),
-                  ini.integer("FontList", "Width", 100), ini.integer("FontList", "Height", 100));
-    const QColor back = ini.colour("FontList", "BackColor", Qt::white);
-    const QColor text = ini.colour("FontList", "TextColor", Qt::black);
+    const QRect r = place(ini, skinformat::kFontList);
+    const QColor back = backColour(ini, skinformat::kFontList);
+    const QColor text = textColour(ini, skinformat::kFontList);
     p.save();
     p.setClipRect(r);
     p.fillRect(r, back);
@@ -97,9 +126,9 @@ void paintFontList(QPainter& p, const CoordIni& ini, const QStringList& fonts, i
 
 void paintSettingsPanel(QPainter& p, const CoordIni& ini, const QString& fontName)
 {
-    const QPoint at(ini.integer("SettingForFont", "Left", 110), ini.integer("SettingForFont", "Top", 5));
-    const QColor back = ini.colour("SettingForFont", "BackColor", QColor(128, 128, 128));
-    const QColor text = ini.colour("SettingForFont", "TextColor", Qt::white);
+    const QPoint at = place(ini, skinformat::kSettingForFont).topLeft();
+    const QColor back = backColour(ini, skinformat::kSettingForFont);
+    const QColor text = textColour(ini, skinformat::kSettingForFont);
     p.save();
     p.translate(at);
     const QRect panel(0, 0, 263, 113);
@@ -172,10 +201,9 @@ void paintSettingsPanel(QPainter& p, const CoordIni& ini, const QString& fontNam
 
 void paintMemo(QPainter& p, const CoordIni& ini, const QString& fontName)
 {
-    const QRect r(ini.integer("MemoText", "Left", 110), ini.integer("MemoText", "Top", 110),
-                  ini.integer("MemoText", "Width", 100), ini.integer("MemoText", "Height", 100));
-    const QColor back = ini.colour("MemoText", "BackColor", Qt::white);
-    const QColor text = ini.colour("MemoText", "TextColor", Qt::black);
+    const QRect r = place(ini, skinformat::kMemoText);
+    const QColor back = backColour(ini, skinformat::kMemoText);
+    const QColor text = textColour(ini, skinformat::kMemoText);
     p.save();
     p.setClipRect(r);
     p.fillRect(r, back);

@@ -4,6 +4,8 @@
 #include "ClickSound.h"
 #include "FormFace.h"
 
+#include <skin/SkinFormat.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
@@ -29,32 +31,31 @@ QString colour(QColor c)
 
 QString coordIni(const SkinDesign& s)
 {
+    namespace f = skinformat;
     QString text;
     QTextStream out(&text);
+    const auto place = [&out](const f::GeometryKeys& keys, QRect r, bool sized) {
+        out << keys.left << "=" << r.left() << "\n" << keys.top << "=" << r.top() << "\n";
+        if (sized)
+            out << keys.width << "=" << r.width() << "\n" << keys.height << "=" << r.height() << "\n";
+    };
+    const auto layout = [&](const f::LayoutSection& section, QRect r, const ControlColors& c) {
+        out << "\n[" << section.name << "]\n";
+        place(f::kLayoutKeys, r, section.sized);
+        out << f::kBackColor << "=" << colour(c.back) << "\n" << f::kTextColor << "=" << colour(c.text) << "\n";
+    };
     out << "; Glyphora skin \"" << s.name << "\".\n"
         << "; Places are pixels in the window; colours are red,green,blue from 0 to 255.\n";
-    out << "\n[Main]\n"
-        << "SkinArtist=" << s.artist << "\n"
-        << "ArtistEmail=" << s.email << "\n"
-        << "ArtistWeb=" << s.web << "\n";
-    out << "\n[FontList]\n"
-        << "Left=" << s.fontList.left() << "\nTop=" << s.fontList.top() << "\n"
-        << "Width=" << s.fontList.width() << "\nHeight=" << s.fontList.height() << "\n"
-        << "BackColor=" << colour(s.fontListColors.back) << "\n"
-        << "TextColor=" << colour(s.fontListColors.text) << "\n";
-    out << "\n[SettingForFont]\n"
-        << "Left=" << s.settings.x() << "\nTop=" << s.settings.y() << "\n"
-        << "BackColor=" << colour(s.settingsColors.back) << "\n"
-        << "TextColor=" << colour(s.settingsColors.text) << "\n";
-    out << "\n[MemoText]\n"
-        << "Left=" << s.memo.left() << "\nTop=" << s.memo.top() << "\n"
-        << "Width=" << s.memo.width() << "\nHeight=" << s.memo.height() << "\n"
-        << "BackColor=" << colour(s.memoColors.back) << "\n"
-        << "TextColor=" << colour(s.memoColors.text) << "\n";
+    out << "\n[" << f::kAuthorSection << "]\n"
+        << f::kSkinArtist << "=" << s.artist << "\n"
+        << f::kArtistEmail << "=" << s.email << "\n"
+        << f::kArtistWeb << "=" << s.web << "\n";
+    layout(f::kFontList, s.fontList, s.fontListColors);
+    layout(f::kSettingForFont, QRect(s.settings, QSize()), s.settingsColors);
+    layout(f::kMemoText, s.memo, s.memoColors);
     for (const ButtonDesign& b : s.buttons) {
-        out << "\n[" << b.name << "]\n"
-            << "left=" << b.pos.x() << "\ntop=" << b.pos.y() << "\n"
-            << "width=" << b.size.width() << "\nheight=" << b.size.height() << "\n";
+        out << "\n[" << b.name << "]\n";
+        place(f::kComponentKeys, QRect(b.pos, b.size), true);
     }
     out.flush();
     return text;
@@ -81,18 +82,19 @@ void writeSkin(const SkinDesign& s, const FontFiles& fonts, const QString& folde
 {
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("cannot create folder %1").arg(folder));
-    const QDir dir(folder);
     // RGB32 images are written as 24-bit BMP files.
-    writeImage(dir.filePath(QStringLiteral("mask_MainForm.bmp")), drawFormFace(s, fonts), "BMP");
+    using skinformat::Face;
+    using skinformat::FaceFile;
+    writeImage(FaceFile(folder, Face::Mask, QLatin1String(skinformat::kMainForm)), drawFormFace(s, fonts), "BMP");
     for (const ButtonDesign& b : s.buttons) {
         const ButtonFaces faces = drawButtonFaces(s, b);
-        writeImage(dir.filePath("mask_" + b.name + ".bmp"), faces.normal, "BMP");
-        writeImage(dir.filePath("pressedBmp_" + b.name + ".bmp"), faces.pressed, "BMP");
-        writeImage(dir.filePath("overBmp_" + b.name + ".bmp"), faces.over, "BMP");
-        writeImage(dir.filePath("disabledBmp_" + b.name + ".bmp"), faces.disabled, "BMP");
-        writeFile(dir.filePath(b.name + ".wav"), clickWav(s.sound, b.pitch));
+        writeImage(FaceFile(folder, Face::Mask, b.name), faces.normal, "BMP");
+        writeImage(FaceFile(folder, Face::Pressed, b.name), faces.pressed, "BMP");
+        writeImage(FaceFile(folder, Face::Over, b.name), faces.over, "BMP");
+        writeImage(FaceFile(folder, Face::Disabled, b.name), faces.disabled, "BMP");
+        writeFile(skinformat::SoundFile(folder, b.name), clickWav(s.sound, b.pitch));
     }
-    writeFile(dir.filePath(QStringLiteral("coord.ini")), coordIni(s).toUtf8());
+    writeFile(skinformat::CoordIniFile(folder), coordIni(s).toUtf8());
 }
 
 } // namespace skinmaker

@@ -1,0 +1,112 @@
+#pragma once
+
+// The layout of a skin folder, written once for the engine that reads it, the
+// main window that applies it and the skin maker that writes it: the file
+// names, the coord.ini sections and keys, and the defaults of what the main
+// window reads. Header-only and free of the platform layer, so that the skin
+// maker can use it with nothing but Qt.
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+
+namespace skinformat {
+
+// The bitmaps a component can have, each the file <prefix><Name>.bmp in the
+// skin folder (a picture may be a .jpg instead).
+enum class Face : unsigned char { Mask, Pressed, Over, Disabled, Picture, Count };
+
+struct FacePrefix {
+    Face face;
+    const char* prefix;
+};
+
+inline constexpr std::array<FacePrefix, std::size_t(Face::Count)> kFacePrefixes = {{
+    {Face::Mask, "mask_"},
+    {Face::Pressed, "pressedBmp_"},
+    {Face::Over, "overBmp_"},
+    {Face::Disabled, "disabledBmp_"},
+    {Face::Picture, "picture_"},
+}};
+
+// The table lists every face once, in the enum's order, so that a face added
+// to the enum cannot go without its prefix.
+constexpr bool FacesInEnumOrder()
+{
+    for (std::size_t i = 0; i < kFacePrefixes.size(); ++i)
+        if (kFacePrefixes[i].face != Face(i))
+            return false;
+    return true;
+}
+static_assert(FacesInEnumOrder(), "kFacePrefixes must list every Face in the enum's order");
+
+constexpr const char* Prefix(Face face)
+{
+    return kFacePrefixes[std::size_t(face)].prefix;
+}
+
+// folder/<prefix><name><extension>.
+inline QString FaceFile(const QString& folder, Face face, const QString& name, const char* extension = ".bmp")
+{
+    return folder + u'/' + QLatin1String(Prefix(face)) + name + QLatin1String(extension);
+}
+
+// folder/<name>.wav: a shaped button's click sound.
+inline QString SoundFile(const QString& folder, const QString& name)
+{
+    return folder + u'/' + name + QLatin1String(".wav");
+}
+
+inline constexpr const char* kCoordIni = "coord.ini";
+
+inline QString CoordIniFile(const QString& folder)
+{
+    return folder + u'/' + QLatin1String(kCoordIni);
+}
+
+// The four keys of a place in coord.ini.
+struct GeometryKeys {
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+};
+
+// A shaped control's or shape shifter's section, named after the component;
+// a missing value keeps the component's current one.
+inline constexpr GeometryKeys kComponentKeys{"left", "top", "width", "height"};
+
+// The main window's layout sections; a missing value takes the section's default.
+inline constexpr GeometryKeys kLayoutKeys{"Left", "Top", "Width", "Height"};
+inline constexpr const char* kBackColor = "BackColor";
+inline constexpr const char* kTextColor = "TextColor";
+
+// A colour is "red,green,blue", each 0 to 255.
+struct LayoutSection {
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+    bool sized; // false: the control keeps its built-in size
+    const char* backColor;
+    const char* textColor;
+};
+
+inline constexpr LayoutSection kFontList{"FontList", 5, 5, 100, 100, true, "255,255,255", "0,0,0"};
+inline constexpr LayoutSection kSettingForFont{"SettingForFont", 110, 5, 0, 0, false, "128,128,128", "255,255,255"};
+inline constexpr LayoutSection kMemoText{"MemoText", 110, 110, 100, 100, true, "255,255,255", "0,0,0"};
+
+// The skin author's section.
+inline constexpr const char* kAuthorSection = "Main";
+inline constexpr const char* kSkinArtist = "SkinArtist";
+inline constexpr const char* kSkinArtistDefault = "Skin artist";
+inline constexpr const char* kArtistEmail = "ArtistEmail";
+inline constexpr const char* kArtistWeb = "ArtistWeb";
+
+// The main window and its shaped title buttons, as their files and sections name them.
+inline constexpr const char* kMainForm = "MainForm";
+inline constexpr std::array<const char*, 3> kTitleButtons = {"MenuButton", "MinimizeButton", "ExitButton"};
+
+} // namespace skinformat
