@@ -87,7 +87,7 @@ void TMainForm::CreateParts()
     FontListBox1->SetUseItemFont(true);
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
-    FontListBox1->OnClick = [this](QObject*) { Application::Guard([this] { FontListBox1Click(); }); };
+    FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The design font and text are laid out only once the first settings
@@ -129,7 +129,7 @@ void TMainForm::CreateParts()
 
     FontSizeBox = part(new fontctl::TFontSizeComboBox(Panel1), "FontSizeBox", {131, 49, 125, 21});
     FontSizeBox->setAccessibleName(QStringLiteral("Font size"));
-    FontSizeBox->OnClick = [this](QObject*) { Application::Guard([this] { FontSizeBoxClick(); }); };
+    FontSizeBox->OnClick = Application::Guarded([this] { FontSizeBoxClick(); });
 
     ListBox1 = part(new QListWidget(this), "ListBox1", {316, 6, 27, 28});
     ListBox1->setVisible(false);

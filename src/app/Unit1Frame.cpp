@@ -51,7 +51,7 @@ void TMainForm::CreateFrame()
     // Shown once the event loop runs: docking asks the desktop for its tray,
     // which the first view of the window need not wait for.
     QTimer::singleShot(0, CoolTrayIcon1, [this] { CoolTrayIcon1->SetIconVisible(true); });
-    CoolTrayIcon1->OnDblClick = [this] { Application::Guard([this] { CoolTrayIcon1DblClick(); }); };
+    CoolTrayIcon1->OnDblClick = Application::Guarded([this] { CoolTrayIcon1DblClick(); });
 
     // A new switch puts the window on top at once; the design then takes it
     // off again, so every start begins with normal stacking.
@@ -84,7 +84,7 @@ void TMainForm::CreateFrame()
         button->SetWordWrap(false);
         button->SetMargin(0);
         button->SetDisableSound(false);
-        button->OnClick = [this, h = b.handler](QObject*) { Application::Guard([this, h] { (this->*h)(); }); };
+        button->OnClick = Application::Guarded([this, h = b.handler] { (this->*h)(); });
         *b.button = button;
     }
 

@@ -43,12 +43,10 @@ TFontSizeComboBox::TFontSizeComboBox(QWidget* owner)
     : QComboBox(owner)
 {
     // The user picking an entry, by mouse or keyboard, is the box's click.
-    connect(this, &QComboBox::activated, this, [this] {
-        platform::Application::Guard([this] {
-            if (OnClick)
-                OnClick(this);
-        });
-    });
+    connect(this, &QComboBox::activated, this, platform::Application::Guarded([this] {
+        if (OnClick)
+            OnClick(this);
+    }));
 }
 
 void TFontSizeComboBox::SetFontName(const QString& name)
