@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "CodePage.h"
 #include "Convert.h"
 #include "Files.h"
 
@@ -22,16 +23,6 @@ namespace {
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-// Windows-1252 at 0x80 to 0x9F. The five codes it leaves undefined stand for
-// the control characters of the same value, so that every byte decodes and
-// encodes back to itself and a rewrite keeps the other lines byte for byte.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
-};
 
 enum class Encoding { Utf8, Windows1252 };
 
@@ -85,7 +76,11 @@ QString decode(QByteArrayView bytes, Encoding encoding)
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);
-        *out++ = code >= 0x80 && code <= 0x9F ? kCp1252High[code - 0x80] : char16_t(code);
+        // The five codes Windows-1252 leaves undefined stand for the control
+        // characters of the same value, so that every byte decodes and encodes
+        // back to itself and a rewrite keeps the other lines byte for byte.
+        const char16_t unicode = Windows1252ToUnicode(code);
+        *out++ = unicode != 0 ? unicode : char16_t(code);
     }
     return text;
 }
@@ -100,10 +95,17 @@ std::optional<QByteArray> encodeCp1252(const QString& text)
             bytes.append(char(c));
             continue;
         }
-        const auto* found = std::find(kCp1252High.begin(), kCp1252High.end(), c);
-        if (found == kCp1252High.end())
+        if (c >= 0x80 && c <= 0x9F) {
+            // Only an undefined code stands for itself.
+            if (kWindows1252HighRow[c - 0x80] != 0)
+                return std::nullopt;
+            bytes.append(char(c));
+            continue;
+        }
+        const auto* found = std::find(kWindows1252HighRow.begin(), kWindows1252HighRow.end(), c);
+        if (found == kWindows1252HighRow.end())
             return std::nullopt;
-        bytes.append(char(0x80 + (found - kCp1252High.begin())));
+        bytes.append(char(0x80 + (found - kWindows1252HighRow.begin())));
     }
     return bytes;
 }

@@ -109,13 +109,9 @@ TRirudovShapeButton::TRirudovShapeButton(QWidget* owner)
     static const bool accessibleInstalled = (QAccessible::installFactory(ShapeButtonFactory), true);
     Q_UNUSED(accessibleInstalled);
 
-    FDisableSound = false;
     // The face covers the whole button: nothing is erased before it is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(40, 40);
-    FAlignment = TAlignment::taCenter;
-    FColor = platform::clBtnFace;
-    FMouseOver = false;
 }
 
 TRirudovShapeButton::~TRirudovShapeButton() = default;

@@ -10,10 +10,7 @@
 
 TRirudovShapeControl::TRirudovShapeControl(QWidget* owner)
     : QWidget(owner)
-    , FInvisibleColor(platform::clFuchsia)
     , FShapeSkin(std::make_unique<TRirudovSkin>())
-    , FWordWrap(false)
-    , FMargin(0)
     , FMask(std::make_unique<platform::TBitmap>())
 {
     FMask->SetPixelFormat(platform::TPixelFormat::pfDevice);

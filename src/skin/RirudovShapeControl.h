@@ -59,9 +59,9 @@ protected:
     void CreateWnd();
 
 private:
-    platform::TColor FInvisibleColor;
+    platform::TColor FInvisibleColor = platform::clFuchsia;
     std::unique_ptr<TRirudovSkin> FShapeSkin;
-    bool FWordWrap;
-    int FMargin;
+    bool FWordWrap = false;
+    int FMargin = 0;
     std::unique_ptr<platform::TBitmap> FMask;
 };

@@ -20,9 +20,7 @@ void SetTargetRegion(QWidget* target, platform::HRGN region)
 
 TRirudovShapeShifter::TRirudovShapeShifter(QObject* owner)
     : QObject(owner)
-    , FInvisibleColor(platform::clFuchsia)
     , FShapeSkin(std::make_unique<TRirudovSkin>())
-    , FTarget(nullptr)
     , FMask(std::make_unique<platform::TBitmap>())
 {
     FMask->SetPixelFormat(platform::TPixelFormat::pfDevice);

@@ -52,9 +52,9 @@ public:
 private:
     void TargetDestroyed(QObject* target);
 
-    platform::TColor FInvisibleColor;
+    platform::TColor FInvisibleColor = platform::clFuchsia;
     std::unique_ptr<TRirudovSkin> FShapeSkin;
-    QWidget* FTarget;
+    QWidget* FTarget = nullptr;
     std::unique_ptr<platform::TBitmap> FMask;
     QMetaObject::Connection m_targetWatch;
 };
