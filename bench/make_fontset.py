@@ -27,7 +27,7 @@ from fontTools.ttLib import TTFont
 
 SOURCE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
-# Installed faces the generic and design names resolve to.
+# Installed faces the generic names and the forms' font names resolve to.
 SYSTEM_FONTS = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",

@@ -20,7 +20,7 @@ constexpr int ListWidth = 245;
 constexpr int ListHeight = 283;
 
 // Extra entries a font set brings besides its N families: the system faces
-// that stand in for the design's names, and Qt's generic families.
+// that stand in for the forms' font names, and Qt's generic families.
 constexpr int ExtraFamilies = 8;
 
 struct Lists {

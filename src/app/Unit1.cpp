@@ -90,7 +90,7 @@ void TMainForm::CreateParts()
     FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
-    // The design font and text are laid out only once the first settings
+    // The built-in font and text are laid out only once the first settings
     // read has set the real ones.
     Memo1->BeginUpdate();
     Memo1->setFont(sized(font(), 12));
@@ -160,10 +160,10 @@ void TMainForm::CreateParts()
     FitCaptions();
 }
 
-// The design measures its captions in a narrow bitmap face; the stand-in face
-// is wider. A caption that would be cut widens its control into the free room
-// beside it, never over a neighbour: the check boxes toward the size box,
-// "Reset to default" toward the check boxes.
+// The form's built-in layout measures its captions in a narrow bitmap face;
+// the stand-in face is wider. A caption that would be cut widens its control
+// into the free room beside it, never over a neighbour: the check boxes
+// toward the size box, "Reset to default" toward the check boxes.
 void TMainForm::FitCaptions()
 {
     const int boxLimit = FontSizeBox->x() - 4;
@@ -197,12 +197,12 @@ void TMainForm::SetTabOrder()
 
 void TMainForm::FormCreate()
 {
-    // 1.
+    // 1. The preview's font until the settings are read.
     CurrentFontName = QStringLiteral("Arial");
-    // 2.
+    // 2. The hidden mirror of the installed families.
     ListBox1->clear();
     ListBox1->addItems(platform::Fonts::InstalledFamilies());
-    // 3.
+    // 3. Without the pseudo entry "Default".
     int i = 0;
     while (i != ListBox1->count()) {
         if (ListBox1->item(i)->text() == u"Default")
@@ -217,28 +217,28 @@ void TMainForm::FontListBox1Click()
     const int index = FontListBox1->ItemIndex();
     if (index < 0)
         return;
-    // 1.
+    // 1. The chosen font.
     CurrentFontName = FontListBox1->Item(index);
-    // 2.
+    // 2. The preview in it.
     platform::SetFontName(Memo1, CurrentFontName);
-    // 3. and 4.
+    // 3. and 4. Its sizes, with the preview's selected.
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
-    // 5.
+    // 5. The title from the mirror list.
     if (const QListWidgetItem* mirror = ListBox1->item(index))
         Label1->setText(mirror->text());
-    // 6. and 7.
+    // 6. and 7. The character map window follows.
     SetCharMapFont();
 }
 
 void TMainForm::FontSizeBoxClick()
 {
-    // 1.
+    // 1. The chosen size's text.
     const QString text = FontSizeBox->Text();
-    // 2.
+    // 2. Nothing chosen: nothing changes.
     if (text.trimmed().isEmpty())
         return;
-    // 3.
+    // 3. The preview at that size; text that is no number raises.
     SetPreviewSize(platform::StrToInt(text));
 }
 
@@ -259,23 +259,23 @@ void TMainForm::SetPreviewStyle()
 
 void TMainForm::Button1Click()
 {
-    // 1.
+    // 1. The default sample text.
     Memo1->Clear();
     Memo1->SetText(kDefaultText);
-    // 2.
+    // 2. The default font, in the title.
     CurrentFontName = QStringLiteral("Arial");
     Label1->setText(CurrentFontName);
-    // 3.
+    // 3. The preview at the default size and font.
     SetPreviewSize(10);
     platform::SetFontName(Memo1, QStringLiteral("Arial"));
-    // 4.
+    // 4. The character map window follows.
     SetCharMapFont();
-    // 5.
+    // 5. The font selected in the list, without the click handler.
     FontListBox1->SetItemIndex(FontListBox1->IndexOfName(platform::FontName(Memo1)));
-    // 6.
+    // 6. Its sizes, with the preview's selected.
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
-    // 7.
+    // 7. No styles.
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
         box->setChecked(false);
 }

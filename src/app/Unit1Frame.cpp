@@ -53,7 +53,7 @@ void TMainForm::CreateFrame()
     QTimer::singleShot(0, CoolTrayIcon1, [this] { CoolTrayIcon1->SetIconVisible(true); });
     CoolTrayIcon1->OnDblClick = Application::Guarded([this] { CoolTrayIcon1DblClick(); });
 
-    // A new switch puts the window on top at once; the design then takes it
+    // A new switch puts the window on top at once; the form then takes it
     // off again, so every start begins with normal stacking.
     KTop1 = new widgets::TKTop(this);
     KTop1->setObjectName(QStringLiteral("KTop1"));

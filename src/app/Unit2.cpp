@@ -38,8 +38,9 @@ protected:
     }
 };
 
-// Sets a widget's font: the design's name, drawn in its installed stand-in.
-void SetDesignFont(QWidget* widget, const QString& name, int points)
+// Sets a widget's font: the name the form's built-in layout gives it, drawn
+// in its installed stand-in.
+void SetLayoutFont(QWidget* widget, const QString& name, int points)
 {
     QFont font = widget->font();
     font.setPointSize(points);
@@ -67,7 +68,7 @@ QLabel* NewPanel(QWidget* owner, const QString& name, const QRect& bounds, const
     font.setStyleStrategy(QFont::NoFontMerging);
     font.setFixedPitch(true);
     panel->setFont(font);
-    SetDesignFont(panel, QStringLiteral("Arial"), points);
+    SetLayoutFont(panel, QStringLiteral("Arial"), points);
     return panel;
 }
 
@@ -81,12 +82,12 @@ TForm2::TForm2(QWidget* owner)
     setFixedSize(493, 258);
     move(192, 107);
     setModal(false);
-    SetDesignFont(this, QStringLiteral("MS Sans Serif"), 8);
+    SetLayoutFont(this, QStringLiteral("MS Sans Serif"), 8);
 
     CharMap1 = new fontctl::TCharMap(this);
     CharMap1->setObjectName(QStringLiteral("CharMap1"));
     CharMap1->setGeometry(8, 8, 377, 241);
-    SetDesignFont(CharMap1, QStringLiteral("MS Sans Serif"), 10);
+    SetLayoutFont(CharMap1, QStringLiteral("MS Sans Serif"), 10);
     CharMap1->SetColor(platform::clWhite);
     CharMap1->OnClick = platform::Application::Guarded([this] { CharMap1Click(); });
 
@@ -109,11 +110,11 @@ TForm2::TForm2(QWidget* owner)
 
 void TForm2::CharMap1Click()
 {
-    // 1.
+    // 1. The code of the character last clicked.
     const int code = CharMap1->SelectedChar();
-    // 2.
+    // 2. That character, large.
     Label1->setText(platform::CodePageText(code & 0xFF));
-    // 3.
+    // 3. Its code.
     Panel1->setText(platform::IntToStr(code));
 }
 

@@ -54,7 +54,8 @@ QFont DrawingFont(const QFont& base, const QString& name);
 void SetFontName(QWidget* widget, const QString& name);
 QString FontName(const QWidget* widget);
 
-// Point size ↔ the design's font height (negative character height in pixels).
+// A font's height as a negative character height in pixels: its pixel size,
+// or its point size at the screen's pixels per inch.
 int FontHeight(const QFont& font);
 
 } // namespace platform

@@ -42,7 +42,7 @@ QList<QPointer<T>> DirectChildren(const QObject* parent)
 TRirudovShapeForm::TRirudovShapeForm(QWidget* owner)
     // 3. No frame, set before the window first shows.
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
-    // 1.
+    // 1. The skin that is the window's picture and shape.
     , FShapeSkin(std::make_unique<TRirudovSkin>())
 {
     FShapeSkin->SetPixelFormat(platform::TPixelFormat::pfDevice);
@@ -52,7 +52,7 @@ TRirudovShapeForm::TRirudovShapeForm(QWidget* owner)
     shapeIt(nullptr);
     // 5. From now on every change of the picture reshapes the window.
     FShapeSkin->OnChange = [this](platform::TBitmap* sender) { shapeIt(sender); };
-    // 6.
+    // 6. The window moves by its body.
     FDraggable = true;
 }
 
@@ -70,7 +70,7 @@ void TRirudovShapeForm::shapeIt(platform::TBitmap*)
         // 1. The client area is exactly the picture.
         resize(w, height());
         resize(w, h);
-        // 2.
+        // 2. The skin's region as the window's shape.
         if (!platform::SetWindowRgn(this, FShapeSkin->getRegion().release(), true))
             throw RirudovShapeException(QStringLiteral("TRirudovShapeForm.shapeIt: SetWindowRgn failed."));
         // 3. The new face at once, not at the next paint.

@@ -51,7 +51,7 @@ void TRirudovShapeShifter::SetTarget(QWidget* value)
     FTarget = value;
     if (FTarget)
         m_targetWatch = connect(FTarget, &QObject::destroyed, this, &TRirudovShapeShifter::TargetDestroyed);
-    // 3.
+    // 3. The new target takes the mask's shape.
     shapeIt(nullptr);
 }
 
@@ -66,7 +66,7 @@ void TRirudovShapeShifter::TargetDestroyed(QObject* target)
 
 void TRirudovShapeShifter::shapeIt(platform::TBitmap*)
 {
-    // 1.
+    // 1. Nothing to shape without a target.
     if (!FTarget)
         return;
     // 2. A mask with pixels: the target takes its size and region.

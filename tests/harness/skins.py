@@ -9,7 +9,7 @@ import tempfile
 import bmp
 
 BUTTONS = ("MenuButton", "MinimizeButton", "ExitButton")
-# The settings panel keeps its designed size whatever the skin says.
+# The settings panel keeps its built-in size whatever the skin says.
 PANEL_SIZE = (263, 113)
 
 

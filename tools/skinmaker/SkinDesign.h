@@ -14,7 +14,7 @@
 
 namespace skinmaker {
 
-// The settings panel keeps its designed size; a skin only places it.
+// The settings panel keeps its built-in size; a skin only places it.
 inline constexpr QSize kSettingsSize{263, 113};
 
 enum class Outline {

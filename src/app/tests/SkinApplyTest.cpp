@@ -155,7 +155,7 @@ TEST_F(SkinApplication, PlacesAndColoursTheControlsFromCoordIni)
     EXPECT_EQ(MainForm->FontListBox1->geometry(), QRect(300, 40, 200, 150));
     EXPECT_EQ(color(MainForm->FontListBox1, QPalette::Base), QColor(10, 20, 30));
     EXPECT_EQ(color(MainForm->FontListBox1, QPalette::Text), QColor(200, 210, 220));
-    // The panel keeps its designed size; names are matched without regard to case.
+    // The panel keeps its built-in size; names are matched without regard to case.
     EXPECT_EQ(MainForm->Panel1->geometry(), QRect(12, 48, 263, 113));
     for (QWidget* w : {static_cast<QWidget*>(MainForm->Panel1), static_cast<QWidget*>(MainForm->VrBlotter1)})
         EXPECT_EQ(color(w, QPalette::Window), QColor(255, 0, 0)) << w->objectName().toStdString();

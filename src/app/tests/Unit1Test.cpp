@@ -174,7 +174,7 @@ TEST_F(MainWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(preview().pointSize(), 10);
 }
 
-TEST_F(MainWindow, TabMovesThroughTheControlsInDesignOrder)
+TEST_F(MainWindow, TabMovesThroughTheControlsInTheFormsOrder)
 {
     MainForm->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));

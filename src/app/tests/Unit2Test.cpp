@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(Form2Test, DesignLayout)
+TEST_F(Form2Test, StartsWithItsBuiltInTitleSizePlaceAndParts)
 {
     EXPECT_EQ(form->windowTitle(), "Characters Map");
     EXPECT_EQ(form->size(), QSize(493, 258));
@@ -152,7 +152,7 @@ TEST_F(Form2Test, CloseHidesAndTheWindowKeepsItsState)
     EXPECT_EQ(form->Panel1->text(), "90");
 }
 
-TEST_F(Form2Test, FontNameChangesKeepTheDesignSizes)
+TEST_F(Form2Test, FontNameChangesKeepTheDefaultSizes)
 {
     platform::SetFontName(form->CharMap1, QStringLiteral("DejaVu Serif"));
     platform::SetFontName(form->Label1, QStringLiteral("DejaVu Serif"));
