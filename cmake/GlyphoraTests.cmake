@@ -13,6 +13,17 @@ set(GLYPHORA_TEST_ENV
   "GLYPHORA_TESTFONTS=${GLYPHORA_TESTFONTS}"
   "QT_LOGGING_RULES=qt.qpa.*=false"
 )
+# Under the sanitizers: whole stacks for leaks, so that the suppressions
+# can name the code that keeps memory on purpose.
+if(GLYPHORA_SANITIZE)
+  list(APPEND GLYPHORA_TEST_ENV
+    "ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_stack_use_after_return=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
+
+# Every unit test program, for builds that run only those (label "unit").
+add_custom_target(glyphora_unit_tests)
 
 # glyphora_add_gtest(NAME SOURCES ... LIBS ...)
 function(glyphora_add_gtest name)
@@ -24,7 +35,9 @@ function(glyphora_add_gtest name)
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED testfonts
     ENVIRONMENT "${GLYPHORA_TEST_ENV}"
+    LABELS unit
     TIMEOUT 300)
+  add_dependencies(glyphora_unit_tests ${name})
 endfunction()
 
 # glyphora_add_e2e(NAME SCRIPT)

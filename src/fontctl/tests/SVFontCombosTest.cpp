@@ -27,6 +27,7 @@ struct ClickLog {
 
 // Entries whose lookup by text fails while `failing` is set.
 struct FailingLookup : QStandardItemModel {
+    using QStandardItemModel::QStandardItemModel;
     bool failing = false;
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
                           Qt::MatchFlags flags) const override
@@ -161,7 +162,7 @@ TEST(FontSizeComboBox, AnErrorInOnClickReachesTheCallerOrTheErrorBox)
 TEST(FontSizeComboBox, OnClickSurvivesAFailureWhileTheRebuildSelects)
 {
     TFontSizeComboBox box;
-    auto* entries = new FailingLookup;
+    auto* entries = new FailingLookup(&box);
     box.setModel(entries);
     ClickLog log(box);
     entries->failing = true;
