@@ -1,0 +1,239 @@
+#include "RirudovShapeGlassForm.h"
+
+#include "RirudovSkin.h"
+
+#include <platform/Application.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Where the window waits while the screen behind it is captured.
+constexpr int AsideLeft = -3000;
+
+// Copies the source's pixels from column `from` up to `to` of row `row`
+// unchanged; both bitmaps are 24-bit and of the same width.
+void CopySpan(TSpeedBitmap& target, const TSpeedBitmap& source, int row, int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, source.Width());
+    if (to > from)
+        std::memcpy(target.Bits + row * target.RowStride + 3 * from, source.Bits + row * source.RowStride + 3 * from,
+                    size_t(3 * (to - from)));
+}
+
+} // namespace
+
+TRirudovShapeGlassForm::TRirudovShapeGlassForm(QWidget* owner)
+    // 3. The shaped form: borderless, no region yet.
+    : TRirudovShapeForm(owner)
+{
+    // 1.
+    ScreenLeft = 0;
+    ScreenTop = 0;
+    Translucency = 0.25;
+    Layered = false;
+    // 2. Does the system blend windows?
+    LayeredAttributesProc = platform::FindLayeredAttributesProc();
+    Layered = LayeredAttributesProc != nullptr;
+    // 4.
+    buildBlendTables();
+    // 5.
+    WorkBitmap = std::make_unique<TSpeedBitmap>();
+    WorkBitmap->SetPixelFormat(platform::TPixelFormat::pf24bit);
+    // 6. Real translucency, or an empty backdrop to blend with.
+    if (Layered) {
+        winId();
+        makeLayered(uint8_t(std::lround(255 - Translucency * 255)));
+    } else {
+        Backdrop = std::make_unique<TSpeedBitmap>();
+        Backdrop->SetPixelFormat(platform::TPixelFormat::pf24bit);
+    }
+    // Every activation of the program captures the screen anew.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!Layered && state == Qt::ApplicationActive)
+            platform::Application::Guard([this] { captureBackdrop(); });
+    });
+}
+
+TRirudovShapeGlassForm::~TRirudovShapeGlassForm() = default;
+
+void TRirudovShapeGlassForm::shapeIt(platform::TBitmap* sender)
+{
+    TRirudovShapeForm::shapeIt(sender);
+}
+
+void TRirudovShapeGlassForm::makeLayered(uint8_t alpha)
+{
+    LayeredAttributesProc(this, 0, alpha, platform::LWA_ALPHA);
+}
+
+void TRirudovShapeGlassForm::buildBlendTables()
+{
+    const double a = Layered ? 0.0 : Translucency;
+    for (int b = 0; b < 256; ++b) {
+        for (int f = 0; f < 256; ++f) {
+            const auto value = uint8_t(std::trunc(b * a + (1 - a) * f));
+            RedTable[b * 256 + f] = value;
+            GreenTable[b * 256 + f] = value;
+            BlueTable[b * 256 + f] = value;
+        }
+    }
+    ++BlendTableBuilds;
+}
+
+void TRirudovShapeGlassForm::captureBackdrop()
+{
+    // 1. Out of the way of its own picture, long enough for the screen to
+    //    show what lies behind.
+    const int left = x();
+    move(AsideLeft, y());
+    // 6. (part) The window comes back whatever happens.
+    struct PutBack {
+        TRirudovShapeGlassForm* form;
+        int left;
+        ~PutBack() { form->move(left, form->y()); }
+    } putBack{this, left};
+    platform::FlushDisplay();
+    platform::Sleep(10);
+    // 2. The desktop.
+    const QImage desktop = platform::CaptureDesktop();
+    // 3.
+    if (!Backdrop)
+        Backdrop = std::make_unique<TSpeedBitmap>();
+    // 4.-5. The backdrop takes the desktop's size and picture, at 24 bits.
+    Backdrop->SetImage(desktop);
+    ++BackdropCaptures;
+}
+
+TSpeedBitmap* TRirudovShapeGlassForm::composeImage(int x, int y, const TSpeedBitmap* source)
+{
+    TSpeedBitmap& work = *WorkBitmap;
+    const int width = source->Width();
+    const int height = source->Height();
+    uchar pixel[3];
+
+    if (Layered) {
+        // A1. Sized to the source.
+        work.SetWidth(width);
+        work.SetHeight(height);
+        // A2. Through the tables, which give back the face: the system blends.
+        for (int j = 0; j < height; ++j) {
+            for (int i = 0; i < width; ++i) {
+                source->getPixel(i, j, pixel);
+                work.setPixel(i, j,
+                              uint32_t(RedTable[255 * 256 + pixel[2]]) << 16
+                                  | uint32_t(GreenTable[255 * 256 + pixel[1]]) << 8
+                                  | BlueTable[255 * 256 + pixel[0]]);
+            }
+        }
+        return &work;
+    }
+
+    // B1. Nothing to blend with.
+    if (!Backdrop) {
+        work.Assign(source);
+        return &work;
+    }
+    // A window frame shifts the client area on the screen.
+    const int borderX = (frameGeometry().width() - this->width()) / 2;
+    const int borderY = frameGeometry().height() - this->height() - borderX;
+    // B2.
+    work.SetWidth(width);
+    work.SetHeight(height);
+    // B3. Not beyond the right or bottom edge of the backdrop.
+    int lastX = width - 1;
+    int lastY = height - 1;
+    if (Backdrop->Width() - 1 < x + lastX + borderX)
+        lastX = Backdrop->Width() - 1 - x - borderX;
+    if (Backdrop->Height() - 1 < y + lastY + borderY)
+        lastY = Backdrop->Height() - 1 - y - borderY;
+    // B4. Not before its left or top edge.
+    const int firstX = x + borderX < 0 ? -(x + borderX) : 0;
+    const int firstY = y + borderY < 0 ? -(y + borderY) : 0;
+    // B5. Blend what lies on the backdrop.
+    const bool blended = lastY >= firstY && lastX >= firstX;
+    if (blended) {
+        uchar back[3];
+        for (int j = firstY; j <= lastY; ++j) {
+            for (int i = firstX; i <= lastX; ++i) {
+                Backdrop->getPixel(x + i + borderX, y + j + borderY, back);
+                source->getPixel(i, j, pixel);
+                work.setPixel(i, j,
+                              uint32_t(RedTable[back[2] * 256 + pixel[2]]) << 16
+                                  | uint32_t(GreenTable[back[1] * 256 + pixel[1]]) << 8
+                                  | BlueTable[back[0] * 256 + pixel[0]]);
+            }
+        }
+    }
+    // B6. The rest shows the source as it is, not what an earlier
+    //     composition left in WorkBitmap.
+    for (int j = 0; j < height; ++j) {
+        if (!blended || j < firstY || j > lastY) {
+            CopySpan(work, *source, j, 0, width);
+        } else {
+            CopySpan(work, *source, j, 0, firstX);
+            CopySpan(work, *source, j, lastX + 1, width);
+        }
+    }
+    return &work;
+}
+
+void TRirudovShapeGlassForm::paintBlended(QPainter& canvas, int x, int y)
+{
+    TSpeedBitmap face;
+    face.Assign(ShapeSkin());
+    const QImage& result = composeImage(x, y, &face)->Image();
+    // Where the face does not reach (no skin yet), the window background.
+    const QRect covered = QRect(QPoint(0, 0), result.size()) & rect();
+    for (const QRect& r : QRegion(rect()) - covered)
+        canvas.fillRect(r, palette().window());
+    if (!result.isNull())
+        canvas.drawImage(QPoint(0, 0), result, covered);
+}
+
+void TRirudovShapeGlassForm::Paint(QPainter& canvas)
+{
+    paintBlended(canvas, ScreenLeft, ScreenTop);
+}
+
+const platform::TBitmap* TRirudovShapeGlassForm::composeControlImage(int left, int top, const platform::TBitmap* bitmap)
+{
+    TSpeedBitmap look;
+    look.Assign(bitmap);
+    return composeImage(ScreenLeft + left, ScreenTop + top, &look);
+}
+
+void TRirudovShapeGlassForm::OnPositionChanging(const QPoint& position)
+{
+    if (Layered || position.x() == 0 || position.y() == 0)
+        return;
+    ScreenLeft = position.x();
+    ScreenTop = position.y();
+    update();
+}
+
+bool TRirudovShapeGlassForm::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+        // Only the position is taken; the move goes no further.
+        OnPositionChanging(frameGeometry().topLeft());
+        return true;
+    case QEvent::WindowActivate: {
+        const bool result = TRirudovShapeForm::event(event);
+        if (!Layered)
+            platform::Application::Guard([this] { captureBackdrop(); });
+        return result;
+    }
+    default:
+        return TRirudovShapeForm::event(event);
+    }
+}
