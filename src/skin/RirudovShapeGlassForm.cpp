@@ -217,7 +217,11 @@ void TRirudovShapeGlassForm::OnPositionChanging(const QPoint& position)
         return;
     ScreenLeft = position.x();
     ScreenTop = position.y();
+    // The controls on the window are blended where they now lie, too: an
+    // update of the window alone does not repaint its opaque children.
     update();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->update();
 }
 
 bool TRirudovShapeGlassForm::event(QEvent* event)
