@@ -9,7 +9,8 @@ unchanged.
 
 The window is the probe program glyphora_glassprobe (GLYPHORA_GLASSPROBE),
 skinned from a folder this test writes, over a window of stripes the test
-puts behind it."""
+puts behind it. The example program glyphora-glass (GLYPHORA_GLASS_EXAMPLE)
+shows its own skin's shape and closes with its button."""
 
 import os
 import shutil
@@ -20,8 +21,9 @@ import unittest
 
 from Xlib import X, Xatom
 
+import bmp
 import xharness
-from test_shape import MAGENTA, write_bmp
+from test_shape import MAGENTA, shape_pixels, write_bmp
 
 STRIPE_A, STRIPE_B = (200, 60, 20), (20, 120, 240)
 STRIPE = 8  # pixels per stripe
@@ -252,6 +254,28 @@ class GlassTest(unittest.TestCase):
             shown = s.grab(sx, sy, 1, 1).pixel(0, 0)
             want = tuple((f * 191 + b * 64) / 255 for f, b in zip(FACE, stripe(sx, sy)))
             self.assertTrue(all(abs(a - b) <= 3 for a, b in zip(shown, want)), (shown, want))
+
+    def test_the_example_shows_its_skin_and_closes_with_its_button(self):
+        example = os.environ.get("GLYPHORA_GLASS_EXAMPLE")
+        if not example:
+            self.fail("GLYPHORA_GLASS_EXAMPLE is not set")
+        skin = os.path.join(os.path.dirname(example), "GlassSkin")
+        face = bmp.read_bmp(os.path.join(skin, "mask_GlassForm.bmp"))
+        with open(os.path.join(skin, "coord.ini")) as f:
+            place = dict(line.strip().split("=", 1) for line in f if "=" in line)
+        with xharness.Session(wm=False) as s:
+            Stripes(s)
+            app = s.start_app(binary=example)
+            app.window = app.wait_window("Glyphora glass")
+            self.assertEqual(shape_pixels(app.shape_rectangles()), face.visible(), app.stderr())
+            moves = Configures(s, app.window)
+            app.activate()
+            xharness.wait_for(lambda: moves.asides() >= 1, 10, "a capture\n" + app.stderr())
+            x, y, _, _ = xharness.wait_for(lambda: app.geometry()[0] >= 0 and app.geometry(), 10, "the window back")
+            s.move_pointer(x + int(place["left"]) + int(place["width"]) // 2,
+                           y + int(place["top"]) + int(place["height"]) // 2)
+            s.xdotool("click", "1")
+            self.assertEqual(app.wait_exit(10), 0, app.stderr())
 
 
 if __name__ == "__main__":
