@@ -12,6 +12,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,6 +32,45 @@ void CopySpan(TSpeedBitmap& target, const TSpeedBitmap& source, int row, int fro
     if (to > from)
         std::memcpy(target.Bits + row * target.RowStride + 3 * from, source.Bits + row * source.RowStride + 3 * from,
                     size_t(3 * (to - from)));
+}
+
+// The three tables in the order of a pixel's stored bytes: blue, green, red.
+using ByteTables = const uint8_t* const[3];
+
+#if defined(__SSE2__)
+// Looks up eight bytes at offset Base of a span whose (face, background)
+// pairs `pairs` holds as little-endian 16-bit table indices.
+template <int Base, int... K>
+inline void LookUpEight(ByteTables tables, uchar* out, __m128i pairs, std::integer_sequence<int, K...>)
+{
+    ((out[Base + K] = tables[(Base + K) % 3][unsigned(_mm_extract_epi16(pairs, K))]), ...);
+}
+#endif
+
+// Blends `pixels` pixels of a row: every output byte is its channel's table
+// entry for (background byte, face byte). Sixteen pixels at a time the
+// index pairs are formed by interleaving the two rows' bytes, which makes
+// each index one 16-bit word; the look-ups themselves stay one per byte.
+void BlendSpan(ByteTables tables, const uchar* back, const uchar* face, uchar* out, int pixels)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    constexpr auto eight = std::make_integer_sequence<int, 8>();
+    for (; i + 16 <= pixels; i += 16, back += 48, face += 48, out += 48) {
+        const auto load = [](const uchar* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const __m128i f0 = load(face), f1 = load(face + 16), f2 = load(face + 32);
+        const __m128i b0 = load(back), b1 = load(back + 16), b2 = load(back + 32);
+        LookUpEight<0>(tables, out, _mm_unpacklo_epi8(f0, b0), eight);
+        LookUpEight<8>(tables, out, _mm_unpackhi_epi8(f0, b0), eight);
+        LookUpEight<16>(tables, out, _mm_unpacklo_epi8(f1, b1), eight);
+        LookUpEight<24>(tables, out, _mm_unpackhi_epi8(f1, b1), eight);
+        LookUpEight<32>(tables, out, _mm_unpacklo_epi8(f2, b2), eight);
+        LookUpEight<40>(tables, out, _mm_unpackhi_epi8(f2, b2), eight);
+    }
+#endif
+    for (; i < pixels; ++i, back += 3, face += 3, out += 3)
+        for (int c = 0; c < 3; ++c)
+            out[c] = tables[c][back[c] * 256 + face[c]];
 }
 
 } // namespace
@@ -118,9 +162,9 @@ TSpeedBitmap* TRirudovShapeGlassForm::composeImage(int x, int y, const TSpeedBit
     TSpeedBitmap& work = *WorkBitmap;
     const int width = source->Width();
     const int height = source->Height();
-    uchar pixel[3];
 
     if (Layered) {
+        uchar pixel[3];
         // A1. Sized to the source.
         work.SetWidth(width);
         work.SetHeight(height);
@@ -160,18 +204,13 @@ TSpeedBitmap* TRirudovShapeGlassForm::composeImage(int x, int y, const TSpeedBit
     const int firstY = y + borderY < 0 ? -(y + borderY) : 0;
     // B5. Blend what lies on the backdrop.
     const bool blended = lastY >= firstY && lastX >= firstX;
+    //     Row by row, straight in the 24-bit pixel memory.
     if (blended) {
-        uchar back[3];
-        for (int j = firstY; j <= lastY; ++j) {
-            for (int i = firstX; i <= lastX; ++i) {
-                Backdrop->getPixel(x + i + borderX, y + j + borderY, back);
-                source->getPixel(i, j, pixel);
-                work.setPixel(i, j,
-                              uint32_t(RedTable[back[2] * 256 + pixel[2]]) << 16
-                                  | uint32_t(GreenTable[back[1] * 256 + pixel[1]]) << 8
-                                  | BlueTable[back[0] * 256 + pixel[0]]);
-            }
-        }
+        ByteTables tables = {BlueTable.data(), GreenTable.data(), RedTable.data()};
+        for (int j = firstY; j <= lastY; ++j)
+            BlendSpan(tables, Backdrop->Bits + (y + j + borderY) * Backdrop->RowStride + 3 * (x + firstX + borderX),
+                      source->Bits + j * source->RowStride + 3 * firstX, work.Bits + j * work.RowStride + 3 * firstX,
+                      lastX - firstX + 1);
     }
     // B6. The rest shows the source as it is, not what an earlier
     //     composition left in WorkBitmap.
