@@ -1,5 +1,7 @@
 #include "LayeredWindow.h"
 
+#include "Exception.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -16,6 +18,7 @@ namespace platform {
 namespace {
 
 int forcedAvailable = -1;
+bool failCapture = false;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&free)>;
@@ -85,10 +88,17 @@ void Sleep(int milliseconds)
 
 QImage CaptureDesktop()
 {
+    if (failCapture)
+        throw Exception(QStringLiteral("The screen cannot be read"));
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QImage();
     return screen->grabWindow(0).toImage();
+}
+
+void FailDesktopCaptureForTest(bool fail)
+{
+    failCapture = fail;
 }
 
 } // namespace platform

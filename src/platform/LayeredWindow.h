@@ -37,7 +37,11 @@ void Sleep(int milliseconds);
 
 // What the desktop shows now: the primary screen as a picture, its top-left
 // pixel at screen position (0, 0), every window on it included. A null image
-// where the screen cannot be read.
+// where the screen cannot be read (no screen, or a window system that does
+// not let programs read it).
 QImage CaptureDesktop();
+
+// Tests make CaptureDesktop raise platform::Exception while `fail` holds.
+void FailDesktopCaptureForTest(bool fail);
 
 } // namespace platform

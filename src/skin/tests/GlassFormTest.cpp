@@ -291,3 +291,23 @@ TEST(GlassForm, AShapedButtonOnItIsDrawnBlendedAtItsOwnPositionInEveryFace)
     form.positionChanging(QPoint(-10, 100));
     EXPECT_TRUE(SameImage(shown(), Reference(disabled, backdrop, 15, 115))) << "moved";
 }
+
+TEST(GlassForm, AFailedCaptureIsReportedAndTheWindowComesBack)
+{
+    LayeredSystem none(false);
+    testsupport::ErrorBoxRecorder errors;
+    GlassForm form;
+    form.ShapeSkin()->SetImage(MaskImage(60, 40, Qt::blue));
+    form.move(50, 40);
+    form.show();
+    platform::FailDesktopCaptureForTest(true);
+    form.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&form);
+    platform::FailDesktopCaptureForTest(false);
+    ASSERT_TRUE(active);
+    EXPECT_FALSE(errors.texts().isEmpty());
+    EXPECT_EQ(errors.texts().value(0), "The screen cannot be read.");
+    EXPECT_EQ(form.pos(), QPoint(50, 40));
+    EXPECT_EQ(form.screenPos(), QPoint(50, 40));
+    EXPECT_EQ(form.captures(), 0);
+}
