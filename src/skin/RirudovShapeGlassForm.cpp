@@ -76,10 +76,10 @@ void BlendSpan(ByteTables tables, const uchar* back, const uchar* face, uchar* o
 } // namespace
 
 TRirudovShapeGlassForm::TRirudovShapeGlassForm(QWidget* owner)
-    // 3. The shaped form: borderless, no region yet.
+    // 3. The shaped form (built first, as a base): borderless, no region yet.
     : TRirudovShapeForm(owner)
 {
-    // 1.
+    // 1. No position known yet; a quarter of the background in the blend.
     ScreenLeft = 0;
     ScreenTop = 0;
     Translucency = 0.25;
@@ -87,9 +87,9 @@ TRirudovShapeGlassForm::TRirudovShapeGlassForm(QWidget* owner)
     // 2. Does the system blend windows?
     LayeredAttributesProc = platform::FindLayeredAttributesProc();
     Layered = LayeredAttributesProc != nullptr;
-    // 4.
+    // 4. The tables, once for the window's life.
     buildBlendTables();
-    // 5.
+    // 5. An empty work bitmap.
     WorkBitmap = std::make_unique<TSpeedBitmap>();
     WorkBitmap->SetPixelFormat(platform::TPixelFormat::pf24bit);
     // 6. Real translucency, or an empty backdrop to blend with.
@@ -149,7 +149,7 @@ void TRirudovShapeGlassForm::captureBackdrop()
     platform::Sleep(10);
     // 2. The desktop.
     const QImage desktop = platform::CaptureDesktop();
-    // 3.
+    // 3. A backdrop even if a layered window has none.
     if (!Backdrop)
         Backdrop = std::make_unique<TSpeedBitmap>();
     // 4.-5. The backdrop takes the desktop's size and picture, at 24 bits.
@@ -189,7 +189,7 @@ TSpeedBitmap* TRirudovShapeGlassForm::composeImage(int x, int y, const TSpeedBit
     // A window frame shifts the client area on the screen.
     const int borderX = (frameGeometry().width() - this->width()) / 2;
     const int borderY = frameGeometry().height() - this->height() - borderX;
-    // B2.
+    // B2. Sized to the source.
     work.SetWidth(width);
     work.SetHeight(height);
     // B3. Not beyond the right or bottom edge of the backdrop.
