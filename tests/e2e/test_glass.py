@@ -251,9 +251,16 @@ class GlassTest(unittest.TestCase):
             # The compositing manager shows it about three quarters opaque.
             x, y = 60, 30
             sx, sy = AT[0] + x, AT[1] + y
-            shown = s.grab(sx, sy, 1, 1).pixel(0, 0)
             want = tuple((f * 191 + b * 64) / 255 for f, b in zip(FACE, stripe(sx, sy)))
-            self.assertTrue(all(abs(a - b) <= 3 for a, b in zip(shown, want)), (shown, want))
+
+            def blended():
+                self.last = s.grab(sx, sy, 1, 1).pixel(0, 0)
+                return all(abs(a - b) <= 3 for a, b in zip(self.last, want))
+
+            try:
+                xharness.wait_for(blended, 10, "the compositing manager's blend")
+            except xharness.HarnessError:
+                self.fail(f"the screen shows {self.last} where about {want} was expected\n{app.stderr()}")
 
     def test_the_example_shows_its_skin_and_closes_with_its_button(self):
         example = os.environ.get("GLYPHORA_GLASS_EXAMPLE")
