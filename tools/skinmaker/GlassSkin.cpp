@@ -4,6 +4,8 @@
 #include "SkinDesign.h"
 #include "SkinWriter.h"
 
+#include <skin/SkinFormat.h>
+
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
@@ -93,22 +95,13 @@ void writeGlassSkin(const FontFiles& fonts, const QString& folder)
 {
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot create folder " + folder.toStdString());
-    const QDir dir(folder);
     const SkinDesign s = glassDesign();
-    writeImage(dir.filePath(QStringLiteral("mask_GlassForm.bmp")), drawPane(s, fonts), "BMP");
+    writeImage(skinformat::FaceFile(folder, skinformat::Face::Mask, QStringLiteral("GlassForm")), drawPane(s, fonts),
+               "BMP");
     const ButtonDesign& b = s.buttons[0];
-    const ButtonFaces faces = drawButtonFaces(s, b);
-    writeImage(dir.filePath("mask_" + b.name + ".bmp"), faces.normal, "BMP");
-    writeImage(dir.filePath("pressedBmp_" + b.name + ".bmp"), faces.pressed, "BMP");
-    writeImage(dir.filePath("overBmp_" + b.name + ".bmp"), faces.over, "BMP");
-    writeImage(dir.filePath("disabledBmp_" + b.name + ".bmp"), faces.disabled, "BMP");
-    const QString ini = QStringLiteral("; The glass example's skin.\n\n[%1]\nleft=%2\ntop=%3\nwidth=%4\nheight=%5\n")
-                            .arg(b.name)
-                            .arg(b.pos.x())
-                            .arg(b.pos.y())
-                            .arg(b.size.width())
-                            .arg(b.size.height());
-    writeFile(dir.filePath(QStringLiteral("coord.ini")), ini.toUtf8());
+    writeButtonFaces(folder, b.name, drawButtonFaces(s, b));
+    const QString ini = QStringLiteral("; The glass example's skin.\n\n") + placeSection(b.name, QRect(b.pos, b.size));
+    writeFile(skinformat::CoordIniFile(folder), ini.toUtf8());
 }
 
 } // namespace skinmaker

@@ -34,14 +34,12 @@ QString coordIni(const SkinDesign& s)
     namespace f = skinformat;
     QString text;
     QTextStream out(&text);
-    const auto place = [&out](const f::GeometryKeys& keys, QRect r, bool sized) {
-        out << keys.left << "=" << r.left() << "\n" << keys.top << "=" << r.top() << "\n";
-        if (sized)
+    const auto layout = [&out](const f::LayoutSection& section, QRect r, const ControlColors& c) {
+        const f::GeometryKeys& keys = f::kLayoutKeys;
+        out << "\n[" << section.name << "]\n"
+            << keys.left << "=" << r.left() << "\n" << keys.top << "=" << r.top() << "\n";
+        if (section.sized)
             out << keys.width << "=" << r.width() << "\n" << keys.height << "=" << r.height() << "\n";
-    };
-    const auto layout = [&](const f::LayoutSection& section, QRect r, const ControlColors& c) {
-        out << "\n[" << section.name << "]\n";
-        place(f::kLayoutKeys, r, section.sized);
         out << f::kBackColor << "=" << colour(c.back) << "\n" << f::kTextColor << "=" << colour(c.text) << "\n";
     };
     out << "; Glyphora skin \"" << s.name << "\".\n"
@@ -53,12 +51,32 @@ QString coordIni(const SkinDesign& s)
     layout(f::kFontList, s.fontList, s.fontListColors);
     layout(f::kSettingForFont, QRect(s.settings, QSize()), s.settingsColors);
     layout(f::kMemoText, s.memo, s.memoColors);
-    for (const ButtonDesign& b : s.buttons) {
-        out << "\n[" << b.name << "]\n";
-        place(f::kComponentKeys, QRect(b.pos, b.size), true);
-    }
+    for (const ButtonDesign& b : s.buttons)
+        out << "\n" << placeSection(b.name, QRect(b.pos, b.size));
     out.flush();
     return text;
+}
+
+QString placeSection(const QString& name, QRect bounds)
+{
+    const skinformat::GeometryKeys& keys = skinformat::kComponentKeys;
+    QString text;
+    QTextStream(&text) << "[" << name << "]\n"
+                       << keys.left << "=" << bounds.x() << "\n" << keys.top << "=" << bounds.y() << "\n"
+                       << keys.width << "=" << bounds.width() << "\n" << keys.height << "=" << bounds.height()
+                       << "\n";
+    return text;
+}
+
+void writeButtonFaces(const QString& folder, const QString& name, const ButtonFaces& faces)
+{
+    using skinformat::Face;
+    using skinformat::FaceFile;
+    // RGB32 images are written as 24-bit BMP files.
+    writeImage(FaceFile(folder, Face::Mask, name), faces.normal, "BMP");
+    writeImage(FaceFile(folder, Face::Pressed, name), faces.pressed, "BMP");
+    writeImage(FaceFile(folder, Face::Over, name), faces.over, "BMP");
+    writeImage(FaceFile(folder, Face::Disabled, name), faces.disabled, "BMP");
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -87,11 +105,7 @@ void writeSkin(const SkinDesign& s, const FontFiles& fonts, const QString& folde
     using skinformat::FaceFile;
     writeImage(FaceFile(folder, Face::Mask, QLatin1String(skinformat::kMainForm)), drawFormFace(s, fonts), "BMP");
     for (const ButtonDesign& b : s.buttons) {
-        const ButtonFaces faces = drawButtonFaces(s, b);
-        writeImage(FaceFile(folder, Face::Mask, b.name), faces.normal, "BMP");
-        writeImage(FaceFile(folder, Face::Pressed, b.name), faces.pressed, "BMP");
-        writeImage(FaceFile(folder, Face::Over, b.name), faces.over, "BMP");
-        writeImage(FaceFile(folder, Face::Disabled, b.name), faces.disabled, "BMP");
+        writeButtonFaces(folder, b.name, drawButtonFaces(s, b));
         writeFile(skinformat::SoundFile(folder, b.name), clickWav(s.sound, b.pitch));
     }
     writeFile(skinformat::CoordIniFile(folder), coordIni(s).toUtf8());

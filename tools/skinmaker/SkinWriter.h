@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonFaces.h"
 #include "Paint.h"
 #include "SkinDesign.h"
 
@@ -9,6 +10,13 @@ namespace skinmaker {
 
 // The text of a skin's coord.ini.
 QString coordIni(const SkinDesign& skin);
+
+// The coord.ini section of a component's place: "[name]" and its left, top,
+// width and height.
+QString placeSection(const QString& name, QRect bounds);
+
+// Writes a button's four faces into `folder` under the skin format's names.
+void writeButtonFaces(const QString& folder, const QString& name, const ButtonFaces& faces);
 
 // Writes the complete skin folder `folder` (created when missing): coord.ini,
 // mask_MainForm.bmp and, per title button, its four face bitmaps and its
