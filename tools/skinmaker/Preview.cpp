@@ -51,12 +51,15 @@ bool truncatedBmp(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(54);
-    if (head.size() < 54 || !head.startsWith("BM"))
-        return head.size() < 54;
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
-    const auto i32 = [&](int at) { return qFromLittleEndian<qint32>(head.constData() + at); };
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
+    // The headers in a fixed buffer: the compiler can see every read is in it.
+    std::array<char, 54> head{};
+    if (file.read(head.data(), qint64(head.size())) < qint64(head.size()))
+        return true;
+    if (head[0] != 'B' || head[1] != 'M')
+        return false;
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(head.data() + at); };
+    const auto i32 = [&](int at) { return qFromLittleEndian<qint32>(head.data() + at); };
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(head.data() + at); };
     const quint32 compression = u32(30);
     if (u32(14) < 40 || (compression != 0 && compression != 3))
         return false;  // other layouts are left to the reader
