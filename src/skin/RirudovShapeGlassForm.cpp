@@ -79,11 +79,8 @@ TRirudovShapeGlassForm::TRirudovShapeGlassForm(QWidget* owner)
     // 3. The shaped form (built first, as a base): borderless, no region yet.
     : TRirudovShapeForm(owner)
 {
-    // 1. No position known yet; a quarter of the background in the blend.
-    ScreenLeft = 0;
-    ScreenTop = 0;
-    Translucency = 0.25;
-    Layered = false;
+    // 1. No position known yet, a quarter of the background in the blend, not
+    //    layered: ScreenLeft, ScreenTop, Translucency and Layered as declared.
     // 2. Does the system blend windows?
     LayeredAttributesProc = platform::FindLayeredAttributesProc();
     Layered = LayeredAttributesProc != nullptr;
