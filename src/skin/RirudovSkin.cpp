@@ -123,7 +123,6 @@ void TRirudovSkin::calculateRegion()
 
     // 1. An empty picture: an empty work region; the kept region stays.
     if (W == 0 || H == 0) {
-        WorkRegion.reset();
         WorkRegion.reset(CreateRectRgn(0, 0, W, H));
         return;
     }
@@ -216,10 +215,9 @@ void TRirudovSkin::Assign(const TBitmap* source)
     //     region may move the source's work region into its kept region.
     WorkRegion.reset();
     UniqueRegion copied(CreateRectRgn(0, 0, Width(), Height()));
-    const int result = [&] {
-        const UniqueRegion obtained = const_cast<TRirudovSkin*>(skin)->getRegion();
-        return CombineRgn(copied.get(), obtained.get(), NoRegion, RGN_COPY);
-    }();
+    UniqueRegion obtained = const_cast<TRirudovSkin*>(skin)->getRegion();
+    const int result = CombineRgn(copied.get(), obtained.get(), NoRegion, RGN_COPY);
+    obtained.reset();
     if (result == ERROR)
         fail("TRirudovSkin.assign: CombineRgn failed.");
 

@@ -29,8 +29,9 @@ protected:
 
     // The region of the current picture, owned by the skin.
     platform::UniqueRegion Region;
-    // Scratch while a region is built or assigned; after an empty picture,
-    // the empty region made for it.
+    // After an empty picture, the empty region made for it, which getRegion
+    // hands out while no region is kept. A build or an assignment keeps its
+    // scratch region to itself.
     platform::UniqueRegion WorkRegion;
     // False for the one change after Assign from another skin, which has
     // brought its region along.
