@@ -26,6 +26,27 @@ bool IsCell(int column, int row)
     return column >= 0 && column < TCharMap::ColumnCount && row >= 0 && row < TCharMap::RowCount;
 }
 
+// Grid line k of cells `step` pixels apart whose first `extra` cells are one
+// pixel wider.
+int GridLine(int k, int step, int extra)
+{
+    return k * step + std::min(k, extra);
+}
+
+// The last grid line at or before `pos`: the largest k from 0 to `count`
+// with GridLine(k) <= pos, or -1 before the first line.
+int LineAtOrBefore(int pos, int step, int extra, int count)
+{
+    if (pos < 0)
+        return -1;
+    const int wideEnd = extra * (step + 1); // where the wider cells end
+    if (pos < wideEnd)
+        return pos / (step + 1);
+    if (step == 0)
+        return count;
+    return std::min(count, extra + (pos - wideEnd) / step);
+}
+
 QPoint ClientPoint(const QMouseEvent* event)
 {
     const QPointF p = event->position();
@@ -68,33 +89,42 @@ void TCharMap::SetColor(platform::TColor value)
     update();
 }
 
+TCharMap::Grid TCharMap::GridSteps() const
+{
+    Grid g;
+    // Base cell width and height.
+    g.cw = (width() - 1) / ColumnCount;
+    g.ch = (height() - 1) / RowCount;
+    // Spare pixels, one each for the first columns and rows.
+    g.ex = width() - ColumnCount * g.cw - 1;
+    g.ey = height() - RowCount * g.ch - 1;
+    return g;
+}
+
 QRect TCharMap::CellRect(int column, int row) const
 {
-    // 1.
-    const int cw = (width() - 1) / ColumnCount;
-    const int ch = (height() - 1) / RowCount;
-    // 2.
-    const int ex = width() - ColumnCount * cw - 1;
-    const int ey = height() - RowCount * ch - 1;
-    // 3.
-    const auto X = [&](int k) { return k * cw + std::min(k, ex); };
-    const auto Y = [&](int k) { return k * ch + std::min(k, ey); };
-    // 4. QRect's right and bottom are inclusive: X(c + 1) and Y(r + 1).
-    return QRect(QPoint(X(column), Y(row)), QPoint(X(column + 1), Y(row + 1)));
+    const Grid g = GridSteps();
+    // Grid lines X(k) and Y(k); QRect's right and bottom are inclusive, so
+    // the cell ends on X(c + 1) and Y(r + 1), the line it shares.
+    return QRect(QPoint(GridLine(column, g.cw, g.ex), GridLine(row, g.ch, g.ey)),
+                 QPoint(GridLine(column + 1, g.cw, g.ex), GridLine(row + 1, g.ch, g.ey)));
 }
 
 QPoint TCharMap::CellAt(int x, int y) const
 {
-    QPoint cell(-1, -1);
-    for (int row = 0; row < RowCount; ++row) {
-        for (int column = 0; column < ColumnCount; ++column) {
-            if (CellRect(column, row).contains(x, y)) {
-                cell = QPoint(column, row);
-                break;
-            }
-        }
-    }
-    return cell;
+    // A shared vertical border line belongs to the cell on its left, a
+    // shared horizontal one to the cell below it; the outer lines belong to
+    // the cells inside them.
+    const Grid g = GridSteps();
+    if (width() < 1 || height() < 1 || x < 0 || y < 0 || x > GridLine(ColumnCount, g.cw, g.ex)
+        || y > GridLine(RowCount, g.ch, g.ey))
+        return {-1, -1};
+    // The first column whose right line is at or after x: one past the last
+    // line before x.
+    const int column = std::max(LineAtOrBefore(x - 1, g.cw, g.ex, ColumnCount) + 1, 1) - 1;
+    // The last row whose top line is at or before y.
+    const int row = std::min(LineAtOrBefore(y, g.ch, g.ey, RowCount), RowCount - 1);
+    return {column, row};
 }
 
 void TCharMap::DrawCell(QPainter& painter, const QFontMetrics& metrics, int column, int row)

@@ -36,7 +36,8 @@ public:
     // The rectangle of a cell (right and bottom exclusive); neighbouring cells
     // share their border line.
     QRect CellRect(int column, int row) const;
-    // The cell (x = column, y = row) that holds a point, or (-1, -1).
+    // The cell (x = column, y = row) that holds a point, or (-1, -1). A point
+    // on a shared border line belongs to the cell left of it or below it.
     QPoint CellAt(int x, int y) const;
 
     // Fired once for each newly selected cell, SelectedChar already holding it.
@@ -53,6 +54,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct Grid {
+        int cw, ch; // base cell width and height
+        int ex, ey; // spare pixels: columns and rows one pixel wider
+    };
+    Grid GridSteps() const;
     void DrawCell(QPainter& painter, const QFontMetrics& metrics, int column, int row);
     void HighlightCell(int column, int row);
     void PaintCell(QPainter& painter, const QFontMetrics& metrics, int column, int row,

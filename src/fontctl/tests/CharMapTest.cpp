@@ -119,6 +119,28 @@ TEST_F(CharMapTest, CellAtGivesSharedBordersToTheLeftAndLowerCell)
         EXPECT_EQ(map.CellAt(c.point.x(), c.point.y()), c.cell) << "point " << c.point.x() << "," << c.point.y();
 }
 
+// Every point of several sizes, against the cell rectangles themselves: the
+// first column of a row whose rectangle holds the point, the last such row.
+TEST_F(CharMapTest, CellAtAgreesWithTheCellRectanglesAtEverySize)
+{
+    for (const QSize size : {QSize(350, 200), QSize(377, 241), QSize(26, 10), QSize(30, 40), QSize(1, 1),
+                             QSize(12, 7), QSize(401, 233)}) {
+        map.resize(size);
+        for (int y = -2; y <= size.height() + 1; ++y)
+            for (int x = -2; x <= size.width() + 1; ++x) {
+                QPoint want(-1, -1);
+                for (int row = 0; row < TCharMap::RowCount; ++row)
+                    for (int column = 0; column < TCharMap::ColumnCount; ++column)
+                        if (map.CellRect(column, row).contains(x, y)) {
+                            want = QPoint(column, row);
+                            break;
+                        }
+                ASSERT_EQ(map.CellAt(x, y), want)
+                    << size.width() << "x" << size.height() << " point " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(CharMapTest, SetSelectedCharTakes32To241AndFiresNothing)
 {
     const struct {

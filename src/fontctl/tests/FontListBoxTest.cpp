@@ -114,6 +114,35 @@ TEST_F(FontListBoxTest, FontChangeSetsItemHeightAndRefills)
     EXPECT_TRUE(clicks.isEmpty());
 }
 
+namespace {
+
+// Counts the layout requests a widget receives.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(FontListBoxTest, FontChangeAsksTheHoldingWidgetToLayOutAgain)
+{
+    QWidget holder;
+    box->setParent(&holder);
+    holder.show();
+    QApplication::processEvents();
+    LayoutRequests requests;
+    holder.installEventFilter(&requests);
+    box->SetFontSize(16);
+    QApplication::processEvents();
+    EXPECT_GE(requests.count, 1);
+    box->setParent(nullptr);
+}
+
 TEST_F(FontListBoxTest, KeyboardMovesFireOnClickAtEveryStep)
 {
     box->setFocus();
