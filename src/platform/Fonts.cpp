@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
@@ -318,6 +319,18 @@ void Fonts::Reload()
     // Folders whose cache is still valid are not scanned.
     FcInitReinitialize();
     cache() = Cache{};
+    // Qt reads its own font database again when an application font goes:
+    // adding and removing one of the installed files makes it do so, and
+    // new families are then drawn in their own faces.
+    for (const QString& family : InstalledFamilies()) {
+        const FamilyDetails details = Details(family);
+        if (details.files.empty())
+            continue;
+        const int id = QFontDatabase::addApplicationFont(details.files.front().path);
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+        break;
+    }
 }
 
 QStringList Fonts::Folders()

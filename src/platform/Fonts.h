@@ -80,7 +80,8 @@ public:
     static FontCoverage Coverage(const QString& family);
 
     // Reads the font configuration and the font folders again, whatever
-    // their time stamps say, and drops every cached answer.
+    // their time stamps say, and drops every cached answer; Qt's font
+    // database is read again too.
     static void Reload();
 
     // The font folders of the configuration that exist, for watching.

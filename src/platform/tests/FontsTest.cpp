@@ -3,6 +3,7 @@
 #include <platform/Fonts.h>
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,7 @@ TEST(Fonts, ReloadKeepsTheAnswersOfAnUnchangedSetup)
     EXPECT_EQ(Fonts::InstalledFamilies(), before);
     EXPECT_FALSE(Fonts::Coverage("Glyphora Raster").Has(0xE9));
     EXPECT_EQ(Fonts::Details("Liberation Serif").files.size(), 1u);
+    EXPECT_TRUE(QFontDatabase::families().contains("Glyphora Raster"));
     EXPECT_FALSE(Fonts::Folders().isEmpty());
     for (const QString& folder : Fonts::Folders())
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
