@@ -5,7 +5,6 @@
 #include <platform/CharacterName.h>
 #include <platform/CodePage.h>
 
-#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
