@@ -3,6 +3,7 @@
 #include "Fonts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -29,7 +30,15 @@ void FontFolderWatcher::Watch()
     const QStringList watched = m_watcher.directories();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
-    const QStringList folders = Fonts::Folders();
+    // A configured folder that does not exist yet is watched through the
+    // nearest folder above it that does, which changes when it is made.
+    QStringList folders;
+    for (QString folder : Fonts::Folders()) {
+        while (!QFileInfo(folder).isDir() && folder.lastIndexOf(u'/') > 0)
+            folder.truncate(folder.lastIndexOf(u'/'));
+        if (QFileInfo(folder).isDir() && !folders.contains(folder))
+            folders.append(folder);
+    }
     if (!folders.isEmpty())
         m_watcher.addPaths(folders);
 }

@@ -1,7 +1,6 @@
 #include "Fonts.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -337,11 +336,8 @@ QStringList Fonts::Folders()
 {
     QStringList folders;
     FcStrList* dirs = FcConfigGetFontDirs(nullptr);
-    while (FcChar8* dir = FcStrListNext(dirs)) {
-        const QString path = QString::fromUtf8(reinterpret_cast<const char*>(dir));
-        if (QFileInfo(path).isDir())
-            folders.append(path);
-    }
+    while (FcChar8* dir = FcStrListNext(dirs))
+        folders.append(QString::fromUtf8(reinterpret_cast<const char*>(dir)));
     FcStrListDone(dirs);
     return folders;
 }

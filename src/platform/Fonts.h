@@ -84,7 +84,8 @@ public:
     // database is read again too.
     static void Reload();
 
-    // The font folders of the configuration that exist, for watching.
+    // The font folders of the configuration and those found inside them;
+    // a configured folder may not exist (yet).
     static QStringList Folders();
 
     // Vertical pixels per logical inch of the screen.

@@ -1,6 +1,7 @@
-"""Fonts installed or removed while the program runs: the font list follows
-within a few seconds, keeps the chosen family selected, and a click on a
-new entry shows that family's name in the title."""
+"""Fonts installed or removed while the program runs, also in a configured
+font folder made after the start: the font list follows within a few
+seconds, keeps the chosen family selected, and choosing a new entry shows
+that family's name in the title."""
 
 import os
 import shutil
@@ -28,7 +29,10 @@ class FontRefreshTest(a11y.SessionTest):
         os.makedirs(os.path.join(root, "cache"))
         for name in START:
             shutil.copy(os.path.join(TESTFONTS, name), self.fonts)
-        conf = write_conf(root, self.fonts, os.path.join(root, "cache"))
+        # A configured folder that is made only later, as a user's own font
+        # folder often is.
+        self.later = os.path.join(root, "later", "fonts")
+        conf = write_conf(root, self.fonts, os.path.join(root, "cache"), [self.later])
         self.app = self.session.start_app(extra_env={"FONTCONFIG_FILE": conf})
         self.app.wait_window()
         self.window = a11y.showing_window(self.app, lambda w: w.name == "Glyphora")
@@ -48,20 +52,37 @@ class FontRefreshTest(a11y.SessionTest):
         except xharness.HarnessError:
             self.fail(f"{what}: the list holds {self.families()}\n" + self.tree())
 
+    def wait_selected(self, family):
+        try:
+            xharness.wait_for(lambda: self.selected() == [family], 5, f"{family} selected")
+        except xharness.HarnessError:
+            self.fail(f"selected {self.selected()}, expected {family}\n" + self.tree())
+
     def test_installed_and_removed_fonts_appear_and_go(self):
         self.wait_families(["DejaVu Sans", "DejaVu Serif", "Liberation Sans"], "the starting families")
         self.app.activate()
+
+        def list_focused():
+            focused = a11y.pyatspi.STATE_FOCUSED
+            return has(self.one("list"), focused) or any(has(i, focused) for i in children(self.one("list")))
+        xharness.wait_for(list_focused, 5, "the font list to get the focus")
         self.app.key("End")
-        xharness.wait_for(lambda: self.selected() == ["Liberation Sans"], 5, "Liberation Sans selected")
+        self.wait_selected("Liberation Sans")
 
         shutil.copy(os.path.join(TESTFONTS, "LiberationMono-Regular.ttf"), self.fonts)
         self.wait_families(["DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans"],
                            "a font copied into the folder")
-        self.assertEqual(self.selected(), ["Liberation Sans"])
+        self.wait_selected("Liberation Sans")
 
         os.remove(os.path.join(self.fonts, "DejaVuSerif.ttf"))
         self.wait_families(["DejaVu Sans", "Liberation Mono", "Liberation Sans"], "a font file removed")
-        self.assertEqual(self.selected(), ["Liberation Sans"])
+        self.wait_selected("Liberation Sans")
+
+        os.makedirs(self.later)
+        shutil.copy(os.path.join(TESTFONTS, "LiberationSerif-Regular.ttf"), self.later)
+        self.wait_families(["DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif"],
+                           "a font in a configured folder made after the start")
+        self.wait_selected("Liberation Sans")
 
         # The new entry is chosen like any other, with its own title.
         self.app.key("Up")

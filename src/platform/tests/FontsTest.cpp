@@ -2,7 +2,6 @@
 #include <platform/CharacterName.h>
 #include <platform/Fonts.h>
 
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -124,9 +123,8 @@ TEST(Fonts, ReloadKeepsTheAnswersOfAnUnchangedSetup)
     EXPECT_FALSE(Fonts::Coverage("Glyphora Raster").Has(0xE9));
     EXPECT_EQ(Fonts::Details("Liberation Serif").files.size(), 1u);
     EXPECT_TRUE(QFontDatabase::families().contains("Glyphora Raster"));
-    EXPECT_FALSE(Fonts::Folders().isEmpty());
-    for (const QString& folder : Fonts::Folders())
-        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_TRUE(Fonts::Folders().contains(qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts"))
+        << Fonts::Folders().join(", ").toStdString();
 }
 
 TEST(CharacterName, IsTheUnicodeName)
