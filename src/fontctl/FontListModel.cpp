@@ -26,10 +26,7 @@ void FontListModel::SetFamilies(const QStringList& families)
 {
     beginResetModel();
     m_families = families;
-    m_trueType.clear();
-    m_trueType.reserve(static_cast<size_t>(families.size()));
-    for (const QString& family : families)
-        m_trueType.push_back(platform::Fonts::IsTrueType(family));
+    m_trueType.assign(static_cast<size_t>(families.size()), Mark::Unknown);
     endResetModel();
 }
 
@@ -45,8 +42,12 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_families[index.row()];
-    case TrueTypeRole:
-        return bool(m_trueType[static_cast<size_t>(index.row())]);
+    case TrueTypeRole: {
+        Mark& mark = m_trueType[static_cast<size_t>(index.row())];
+        if (mark == Mark::Unknown)
+            mark = platform::Fonts::IsTrueType(m_families[index.row()]) ? Mark::TrueType : Mark::Other;
+        return mark == Mark::TrueType;
+    }
     case Qt::ToolTipRole:
         return Description(m_families[index.row()]);
     default:

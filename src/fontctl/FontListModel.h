@@ -6,9 +6,11 @@
 
 namespace fontctl {
 
-// The entries of the font list: family names with their TrueType mark, read
-// once when the entries are set, and a tool tip naming the family's files,
-// their formats and its styles, read when first asked for.
+// The entries of the font list: family names with their TrueType mark and a
+// tool tip naming the family's files, their formats and its styles. The
+// mark of an entry is read from the cached font answers when first asked
+// for after the entries were set (a start shows one page of a long list),
+// then kept; the tool tip is read when asked for.
 class FontListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -29,7 +31,8 @@ public:
 
 private:
     QStringList m_families;
-    std::vector<bool> m_trueType;
+    enum class Mark : signed char { Unknown, TrueType, Other };
+    mutable std::vector<Mark> m_trueType;
 };
 
 } // namespace fontctl
