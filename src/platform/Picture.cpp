@@ -199,18 +199,18 @@ const QImage& TPicture::DrawImage() const
         m_drawImage = QImage();
         return m_drawImage;
     }
-    QImage image = m_image.convertToFormat(QImage::Format_ARGB32);
+    // One pass over premultiplied pixels: opaque ones are stored as they are.
+    m_drawImage = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (m_kind == TGraphicKind::Bitmap && m_transparent) {
         // The colour of the bottom-left pixel is left out wherever it occurs.
-        const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
-        for (int y = 0; y < image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if ((row[x] | 0xFF000000u) == key)
+        const QRgb key = reinterpret_cast<const QRgb*>(m_drawImage.constScanLine(m_drawImage.height() - 1))[0];
+        for (int y = 0; y < m_drawImage.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(m_drawImage.scanLine(y));
+            for (int x = 0; x < m_drawImage.width(); ++x)
+                if (row[x] == key)
                     row[x] = 0;
         }
     }
-    m_drawImage = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return m_drawImage;
 }
 
