@@ -147,16 +147,17 @@ TForm22::TForm22(QWidget* owner)
     NoSkinsLabel->setPalette(white);
     NoSkinsLabel->hide();
 
-    // The list first, then the buttons; the list has the focus on opening.
+    // The list first, then the buttons.
     setTabOrder(ListBox1, VrShadowButton1);
     setTabOrder(VrShadowButton1, VrShadowButton2);
-    ListBox1->setFocus();
     platform::Application::RegisterForm(this);
 }
 
 void TForm22::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Each showing starts in the list, wherever the focus was left.
+    ListBox1->setFocus();
     // An error while opening is reported; the window opens all the same.
     platform::Application::Guard([this] { FormShow(); });
 }
