@@ -199,17 +199,23 @@ const QImage& TPicture::DrawImage() const
         m_drawImage = QImage();
         return m_drawImage;
     }
-    // One pass over premultiplied pixels: opaque ones are stored as they are.
-    m_drawImage = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (m_kind == TGraphicKind::Bitmap && m_transparent) {
-        // The colour of the bottom-left pixel is left out wherever it occurs.
-        const QRgb key = reinterpret_cast<const QRgb*>(m_drawImage.constScanLine(m_drawImage.height() - 1))[0];
-        for (int y = 0; y < m_drawImage.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(m_drawImage.scanLine(y));
-            for (int x = 0; x < m_drawImage.width(); ++x)
-                if (row[x] == key)
-                    row[x] = 0;
-        }
+    const bool keyed = m_kind == TGraphicKind::Bitmap && m_transparent;
+    if (!keyed) {
+        m_drawImage = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return m_drawImage;
+    }
+    // The colour of the bottom-left pixel is left out wherever it occurs, in
+    // one pass from opaque 32-bit pixels to premultiplied ones.
+    const QImage source = m_image.convertToFormat(QImage::Format_RGB32);
+    m_drawImage = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width();
+    const int height = source.height();
+    const QRgb key = source.pixel(0, height - 1);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(m_drawImage.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            out[x] = in[x] == key ? 0 : in[x];
     }
     return m_drawImage;
 }
