@@ -24,6 +24,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -173,25 +175,6 @@ BENCHMARK(BM_ChangePreview)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repet
 BENCHMARK(BM_DecodeAndScaleMask)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Keeps the median time of each benchmark beside the usual console output.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medians;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median" && !run.error_occurred)
-                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double get(const std::string& name) const
-    {
-        const auto it = medians.find(name);
-        return it == medians.end() ? 0 : it->second;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -225,8 +208,8 @@ int main(int argc, char** argv)
                         EntriesPerSkin, list200 / EntriesPerSkin, list2000 / EntriesPerSkin, bare200 / EntriesPerSkin,
                         bare2000 / EntriesPerSkin);
     }
-    const double change = reporter.get("BM_ChangePreview/");
-    const double decode = reporter.get("BM_DecodeAndScaleMask/");
+    const double change = reporter.get("BM_ChangePreview");
+    const double decode = reporter.get("BM_DecodeAndScaleMask");
     if (change > 0 && decode > 0) {
         const double ratio = change / decode;
         std::printf("Preview change %.1f us against decoding and scaling the mask %.1f us: ratio %.2f %s (target %.1f)\n",
