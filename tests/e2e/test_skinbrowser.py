@@ -3,7 +3,8 @@ use selected, arrow keys change its preview (the new skin's outline centred
 on the black panel), "Change skin" closes it and reshapes and recolours the
 main window, the name is stored at exit, and "Cancel" changes nothing. Then
 a Skins folder of downloaded oddities: links, a hidden folder, a stray file,
-names in Cyrillic and CJK, and skins whose preview is broken."""
+names in Cyrillic and CJK, and skins whose preview is broken; and no Skins
+folder at all: the warning, then a panel that says so."""
 
 import os
 import time
@@ -105,20 +106,26 @@ class BrowserTest(a11y.SessionTest):
         skins.write_settings(self.config, Skin=skin)
         self.app = self.session.start_app(binary=program.binary)
         self.app.wait_window()
-        self.in_use = skins.Skin(os.path.join(program.path, "Skins", skin))
+        # Where the skin in use puts the menu button (read now: a test may
+        # take the Skins folder away).
+        self.menu_button = skins.Skin(os.path.join(program.path, "Skins", skin)).rect("MenuButton")
         self.window = a11y.showing_window(self.app, lambda w: w.name == "Glyphora")
         self.session.move_pointer(1270, 1010)
 
-    def open_browser(self):
-        """Opens the browser from the menu button's menu; its accessible
-        window and its X window."""
+    def open_menu_item_browse(self):
+        """Chooses "Browse skins" in the menu button's menu."""
         x, y, _, _ = self.app.geometry()
-        left, top, width, height = self.in_use.rect("MenuButton")
+        left, top, width, height = self.menu_button
         time.sleep(0.5)  # never the second click of a double click
         self.session.move_pointer(x + left + width // 2, y + top + height // 2)
         self.session.xdotool("click", 1)
         time.sleep(0.5)
         self.app.key("Down", "Down", "Return")  # "Browse skins", after "Stay on top"
+
+    def open_browser(self):
+        """Opens the browser from the menu; its accessible window and its X
+        window."""
+        self.open_menu_item_browse()
         xwin = self.app.wait_window(BROWSER)
         acc = a11y.showing_window(self.app, lambda w: w.name == BROWSER, "the skin browser")
         wait_for(lambda: has(self.skin_list(acc), a11y.pyatspi.STATE_FOCUSED), 10, "the skin list focused")
@@ -208,6 +215,29 @@ class BrowserTest(a11y.SessionTest):
         self.wait_shape(self.skins["皮肤"])
         self.assertEqual(self.stored_skin(), "皮肤")
 
+
+    def test_without_a_skins_folder_a_warning_then_the_panel_says_so(self):
+        self.start("Roviz")
+        folder = os.path.join(self.program.path, "Skins")
+        os.rename(folder, folder + ".away")  # after the skin is on the window
+        try:
+            self.open_menu_item_browse()
+            box = a11y.showing_window(self.app, lambda w: w.name == "Warning", "the warning box")
+            labels = [o.name for o in a11y.pyatspi.findAllDescendants(box, lambda o: o.getRoleName() == "label")]
+            self.assertIn("Error occurred by trying to change directory", labels)
+            self.app.key("Return")
+            acc = a11y.showing_window(self.app, lambda w: w.name == BROWSER, "the skin browser")
+            xwin = self.app.wait_window(BROWSER)
+            self.assertEqual(self.items(acc), [])
+            said = [o.name for o in a11y.pyatspi.findAllDescendants(
+                acc, lambda o: o.getRoleName() == "label" and has(o, a11y.pyatspi.STATE_SHOWING))]
+            self.assertIn(f"No skins found in\n{folder}/", said)
+            self.app.key("Tab", "space")  # "Change skin" only closes
+            self.wait_closed(xwin)
+        finally:
+            os.rename(folder + ".away", folder)
+        self.wait_shape(self.skins["Roviz"])
+        self.assertEqual(self.stored_skin(), "Roviz")
 
     def error_box(self):
         """The text of the program's error box, once dismissed with Return."""
