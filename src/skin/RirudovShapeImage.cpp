@@ -12,9 +12,6 @@ namespace {
 // larger ones are scaled while drawn.
 constexpr qint64 MaxCachedPixels = 4 * 1024 * 1024;
 
-const QString kPicturePrefix = QStringLiteral("/picture_");
-const QString kMaskPrefix = QStringLiteral("/mask_");
-
 } // namespace
 
 TRirudovShapeImage::TRirudovShapeImage(QWidget* owner)
@@ -162,30 +159,34 @@ void TRirudovShapeImage::pictureProgress(platform::TProgressStage stage, int per
 
 void TRirudovShapeImage::SaveSkin(const QString& folder)
 {
+    using skinformat::Face;
+    using skinformat::FaceFile;
     // Geometry, and the folder made when missing.
     TRirudovShapeControl::SaveSkin(folder);
     const QString resolved = ResolveSkinFolder(folder);
     // The picture in its own format; other kinds are not written.
-    const QString picture = resolved + kPicturePrefix + objectName();
     if (FPicture->Kind() == platform::TGraphicKind::Jpeg)
-        FPicture->SaveToFile(picture + QStringLiteral(".jpg"));
+        FPicture->SaveToFile(FaceFile(resolved, Face::Picture, objectName(), ".jpg"));
     else if (FPicture->Kind() == platform::TGraphicKind::Bitmap)
-        FPicture->SaveToFile(picture + QStringLiteral(".bmp"));
+        FPicture->SaveToFile(FaceFile(resolved, Face::Picture, objectName()));
     // The outline.
-    Mask()->SaveToFile(resolved + kMaskPrefix + objectName() + QStringLiteral(".bmp"));
+    Mask()->SaveToFile(FaceFile(resolved, Face::Mask, objectName()));
 }
 
 void TRirudovShapeImage::LoadSkin(const QString& folder)
 {
+    using skinformat::Face;
+    using skinformat::FaceFile;
     const QString resolved = ResolveSkinFolder(folder);
     // The picture: the JPEG before the bitmap; none keeps the current one.
-    const QString picture = resolved + kPicturePrefix + objectName();
-    if (platform::FileExists(picture + QStringLiteral(".jpg")))
-        FPicture->LoadFromFile(picture + QStringLiteral(".jpg"));
-    else if (platform::FileExists(picture + QStringLiteral(".bmp")))
-        FPicture->LoadFromFile(picture + QStringLiteral(".bmp"));
+    const QString jpeg = FaceFile(resolved, Face::Picture, objectName(), ".jpg");
+    const QString bitmap = FaceFile(resolved, Face::Picture, objectName());
+    if (platform::FileExists(jpeg))
+        FPicture->LoadFromFile(jpeg);
+    else if (platform::FileExists(bitmap))
+        FPicture->LoadFromFile(bitmap);
     // The outline, which must exist.
-    Mask()->LoadFromFile(resolved + kMaskPrefix + objectName() + QStringLiteral(".bmp"));
+    Mask()->LoadFromFile(FaceFile(resolved, Face::Mask, objectName()));
     // The place from coord.ini.
     TRirudovShapeControl::LoadSkin(resolved);
 }
