@@ -21,8 +21,9 @@ TForm22* Form22 = nullptr;
 
 namespace {
 
-// Sets a widget's font: the design's name, drawn in its installed stand-in.
-void SetDesignFont(QWidget* widget, int points)
+// Sets a widget's font: the form's built-in "MS Sans Serif", drawn in its
+// installed stand-in.
+void SetLayoutFont(QWidget* widget, int points)
 {
     QFont font = widget->font();
     font.setPointSize(points);
@@ -74,7 +75,7 @@ widgets::TVrShadowButton* NewButton(QWidget* owner, const QString& name, const Q
     button->setText(caption);
     button->SetTransparent(true);
     button->SetFontColor(platform::clWhite);
-    SetDesignFont(button, 8);
+    SetLayoutFont(button, 8);
     return button;
 }
 
@@ -89,7 +90,7 @@ TForm22::TForm22(QWidget* owner)
     setWindowIcon(BrowserIcon());
     setFixedSize(418, 299);
     move(200, 163);
-    SetDesignFont(this, 8);
+    SetLayoutFont(this, 8);
 
     VrGradient1 = new widgets::TVrGradient(this);
     VrGradient1->setObjectName(QStringLiteral("VrGradient1"));
@@ -106,7 +107,7 @@ TForm22::TForm22(QWidget* owner)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(232, 7, 178, 246);
-    SetDesignFont(ListBox1, 10);
+    SetLayoutFont(ListBox1, 10);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
