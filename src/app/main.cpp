@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv)
 {
-    // 1.
+    // 1. The application object.
     QApplication app(argc, argv);
     // The program ends when the main window closes, and only then: closing
     // the character map while the main window is hidden must not end it.
@@ -30,16 +30,16 @@ int main(int argc, char** argv)
     for (const int size : {16, 32})
         icon.addFile(QStringLiteral(":/icons/glyphora-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
-    // 2.
+    // 2. The title of error boxes.
     platform::Application::SetTitle(QStringLiteral("Glyphora"));
-    // 3.
+    // 3. The five windows, in this order.
     MainForm = new TMainForm;
     Form2 = new TForm2;
     Form4 = new TForm4;
     Form3 = new TForm3;
     Form22 = new TForm22;
     platform::WatchFirstPaint(MainForm->FontListBox1->viewport());
-    // 4.
+    // 4. The main window, then the message loop.
     MainForm->show();
     const int result = QApplication::exec();
     delete Form22;
