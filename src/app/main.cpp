@@ -10,6 +10,7 @@
 #include <platform/Application.h>
 #include <platform/Fonts.h>
 #include <platform/PaintProbe.h>
+#include <platform/SessionEnd.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     Form3 = new TForm3;
     Form22 = new TForm22;
     platform::WatchFirstPaint(MainForm->FontListBox1->viewport());
+    // A logout, a shutdown or Ctrl+C closes the main window as the user
+    // would, storing the settings.
+    platform::TSessionEnd::Watch([] { MainForm->close(); });
     // 4.
     MainForm->show();
     const int result = QApplication::exec();

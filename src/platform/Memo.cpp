@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <QMimeData>
+#include <QTextBlock>
 
 namespace platform {
 
@@ -13,10 +14,26 @@ TMemo::TMemo(QWidget* owner)
     setTabChangesFocus(true);
 }
 
+namespace {
+
+// A block that follows a paragraph separator (U+2029) of the text it was
+// set from, rather than a line break: the separator comes back as it was.
+constexpr int kAfterParagraphSeparator = 1;
+
+} // namespace
+
 QString TMemo::Text() const
 {
-    QString text = toPlainText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
+    // Each block's own text, as typed: no-break spaces and line separators
+    // stay what they are.
+    QString text;
+    text.reserve(document()->characterCount() + document()->blockCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            text += block.userState() == kAfterParagraphSeparator ? QString(QChar::ParagraphSeparator)
+                                                                  : QStringLiteral("\r\n");
+        text += block.text();
+    }
     return text;
 }
 
@@ -28,6 +45,19 @@ void TMemo::SetText(const QString& text)
     if (plain.size() > Capacity)
         throw Exception(QStringLiteral("Text exceeds memo capacity"));
     setPlainText(plain);
+    // Both kinds of separator start a block; the paragraph separators are
+    // marked on the blocks they start.
+    if (!plain.contains(QChar::ParagraphSeparator))
+        return;
+    QTextBlock block = document()->begin();
+    for (const QChar c : std::as_const(plain)) {
+        // The frame marks U+FDD0 and U+FDD1 break a block too.
+        if (c != u'\n' && c != QChar::ParagraphSeparator && c != QChar(0xFDD0) && c != QChar(0xFDD1))
+            continue;
+        block = block.next();
+        if (c == QChar::ParagraphSeparator)
+            block.setUserState(kAfterParagraphSeparator);
+    }
 }
 
 void TMemo::Clear()
