@@ -313,12 +313,25 @@ void TMainForm::showEvent(QShowEvent* event)
     // as it was left: reading the stored values again would throw away what
     // the user typed and chose since the start. Restoring from minimised is
     // no showing.
-    if (!event->spontaneous() && !m_shownOnce)
+    if (!event->spontaneous() && !m_shownOnce) {
+        m_reading = true;
         Application::Guard([this] { FormShow(); });
+        m_reading = false;
+        if (m_closeWaiting)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A close asked for while a box of the settings read is up waits for the
+    // read to end, so that what it read is stored and the program's event
+    // loop is there to end.
+    if (m_reading) {
+        m_closeWaiting = true;
+        event->ignore();
+        return;
+    }
     // A close that cannot store the settings asks: stay, so that the close
     // can be repeated once the trouble is mended, or quit without storing.
     try {

@@ -129,6 +129,8 @@ private:
     void SetCharMapFont();
 
     bool m_shownOnce = false;
+    bool m_reading = false;      // the first showing's settings read is running
+    bool m_closeWaiting = false; // a close came during it
 };
 
 // The program-wide references of the main window.
