@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <dirent.h>
@@ -60,22 +61,33 @@ bool writeAll(int fd, const QByteArray& data, qsizetype& written)
     return true;
 }
 
-// A new file beside `target` named "<target>.XXXXXX", the form a killed
-// write leaves behind; -1 when none can be made.
+// A new file beside `target` named "<target>.tmp-XXXXXX"; -1 when none can
+// be made.
 int makeTemporary(const QString& target, QByteArray& name)
 {
-    name = QFile::encodeName(target) + ".XXXXXX";
+    name = QFile::encodeName(target) + ".tmp-XXXXXX";
     return mkostemp(name.data(), O_CLOEXEC);
 }
 
+// A temporary file of ours, or of the earlier writer, which named them
+// "<target>.XXXXXX" with six random letters and digits. Those are taken only
+// when they mix digits, capitals and small letters, as a random name almost
+// always does and a name a user gives a copy ("backup") does not.
 bool isTemporaryName(const QByteArray& entry, const QByteArray& base)
 {
-    if (entry.size() != base.size() + 7 || !entry.startsWith(base) || entry[base.size()] != '.')
+    if (!entry.startsWith(base + '.'))
         return false;
-    for (qsizetype i = base.size() + 1; i < entry.size(); ++i)
-        if (!std::isalnum(uchar(entry[i])))
-            return false;
-    return true;
+    const QByteArray rest = entry.mid(base.size() + 1);
+    const bool ours = rest.startsWith("tmp-") && rest.size() == 10;
+    const QByteArray random = ours ? rest.mid(4) : rest;
+    if (random.size() != 6 || !std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(uchar(c)); }))
+        return false;
+    if (ours)
+        return true;
+    const auto any = [&](int (*test)(int)) {
+        return std::any_of(random.begin(), random.end(), [test](char c) { return test(uchar(c)) != 0; });
+    };
+    return any(isdigit) && any(isupper) && any(islower);
 }
 
 // Temporary files that a killed write left beside `target`. Called under the

@@ -370,7 +370,12 @@ QByteArray TSettingsText::Encode(const QString& text)
     out.reserve(text.size() + text.size() / 2 + 3);
     bool needsQuotes = false;
     bool escapeNextIfHex = false;
-    if (text.startsWith(u'@'))
+    // A text with a NUL in it is stored in the typed string form, as the
+    // earlier writer did; one that begins with "@" gets a second one.
+    const bool typed = text.contains(QChar::Null);
+    if (typed)
+        out += "@String(";
+    else if (text.startsWith(u'@'))
         out += '@';
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -415,6 +420,8 @@ QByteArray TSettingsText::Encode(const QString& text)
             }
         }
     }
+    if (typed)
+        out += ')';
     if (needsQuotes || (!out.isEmpty() && (out.front() == ' ' || out.back() == ' '))) {
         out.prepend('"');
         out += '"';

@@ -4,6 +4,7 @@ user is told, and a close never hangs or traps the user."""
 
 import fcntl
 import os
+import signal
 import time
 import unittest
 
@@ -154,6 +155,26 @@ class DamagedSettingsTest(a11y.SessionTest):
                     self.assertTrue(viewable(self.app.window))
         self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
         self.assertFalse(os.path.exists(os.path.join(self.config, "missing")))
+
+    def test_a_signal_during_the_start_up_box_closes_once_it_is_answered(self):
+        self.put(DAMAGED[0][1])
+        self.start()
+        box = self.box()
+        self.app.proc.send_signal(signal.SIGTERM)
+        time.sleep(0.3)
+        self.assertIsNone(self.app.proc.poll())
+        self.press(box, "OK")
+        self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
+        self.assertEqual(read_settings(self.conf), {"Glyphora": KEPT})
+
+    def test_a_second_signal_during_the_close_box_quits(self):
+        os.symlink(os.path.join(self.config, "missing", "Glyphora.conf"), self.conf)
+        self.start()
+        self.main_window()
+        self.app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.box_text(self.box()), "Failed to set data for 'MainLeft'")
+        self.app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
 
 
 if __name__ == "__main__":

@@ -221,6 +221,16 @@ TEST_F(StoredSettings, AFailedWriteAsksToStayOrQuit)
     EXPECT_EQ(fileText(), "[Glyphora]\nMainLeft=300\n");
 }
 
+// A logout while the window waits in the tray stores the settings too.
+TEST_F(StoredSettings, ClosingTheHiddenWindowStoresTheSettings)
+{
+    start();
+    MainForm->CheckBox2->setChecked(true);
+    MainForm->hide();
+    MainForm->close();
+    EXPECT_TRUE(fileText().contains("FontItalic=1\n")) << fileText().toStdString();
+}
+
 // The preview's text is stored as it was typed.
 TEST_F(StoredSettings, TheSampleTextIsStoredExactly)
 {

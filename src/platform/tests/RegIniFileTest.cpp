@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +25,29 @@ namespace {
 
 const QString kSection = QStringLiteral("Glyphora");
 const QString kRoot = QStringLiteral("Software");
+
+// Texts that need quotes, escapes or care with typed forms and UTF-8.
+const QStringList kTexts = {
+    QStringLiteral("Glyphora\r\n\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n1234567890"),
+    QStringLiteral("ends with a break\r\n"),
+    QStringLiteral("lone\nfeed and\rreturn"),
+    QStringLiteral("  spaces around  "),
+    QStringLiteral("\"quoted\""),
+    QStringLiteral("a, b"),
+    QStringLiteral("a,b,"),
+    QStringLiteral(","),
+    QStringLiteral("; not a comment"),
+    QStringLiteral("x = y"),
+    QStringLiteral("# not a comment"),
+    QStringLiteral("[Glyphora]"),
+    QStringLiteral("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)"),
+    QStringLiteral("@ByteArray(abc)"),
+    QStringLiteral("back\\slash\ttab"),
+    QString::fromUtf8("Ωμέγα Ж 日本語 😀 é"),
+    QString::fromUtf8("no\u00A0break, line\u2028and paragraph\u2029separators"),
+    QStringLiteral("nul\0" "1 and \x1" "f digits \x7f"),
+    QString(),
+};
 
 template <class F>
 QString errorOf(F&& operation)
@@ -119,27 +143,7 @@ TEST_F(RegIniFileTest, ValuesAreStoredAsTextUnderTheSection)
 
 TEST_F(RegIniFileTest, StringsRoundTripExactly)
 {
-    const QStringList texts = {
-        QStringLiteral("Glyphora\r\n\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n1234567890"),
-        QStringLiteral("ends with a break\r\n"),
-        QStringLiteral("lone\nfeed and\rreturn"),
-        QStringLiteral("  spaces around  "),
-        QStringLiteral("\"quoted\""),
-        QStringLiteral("a, b"),
-        QStringLiteral("a,b,"),
-        QStringLiteral(","),
-        QStringLiteral("; not a comment"),
-        QStringLiteral("x = y"),
-        QStringLiteral("# not a comment"),
-        QStringLiteral("[Glyphora]"),
-        QStringLiteral("@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)"),
-        QStringLiteral("@ByteArray(abc)"),
-        QStringLiteral("back\\slash\ttab"),
-        QString::fromUtf8("Ωμέγα Ж 日本語 😀 é"),
-        QString::fromUtf8("no\u00A0break, line\u2028and paragraph\u2029separators"),
-        QStringLiteral("nul\0" "1 and \x1" "f digits \x7f"),
-        QString(),
-    };
+    const QStringList& texts = kTexts;
     {
         TRegIniFile store(kRoot);
         for (int i = 0; i < texts.size(); ++i)
@@ -150,6 +154,39 @@ TEST_F(RegIniFileTest, StringsRoundTripExactly)
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(store.ReadString(kSection, QStringLiteral("Text%1").arg(i), "default"), texts[i]) << i;
     EXPECT_EQ(folderEntries(), QStringList{"Glyphora.conf"});
+}
+
+// The file format is the one the earlier writer (QSettings) used: each reads
+// what the other wrote as the same texts, and both write the same bytes.
+TEST_F(RegIniFileTest, TheEarlierWritersFilesReadTheSameBothWays)
+{
+    const QString theirs = m_home.path() + "/theirs.conf";
+    {
+        QSettings settings(theirs, QSettings::IniFormat);
+        for (int i = 0; i < kTexts.size(); ++i)
+            settings.setValue(QStringLiteral("Glyphora/Text%1").arg(i), kTexts[i]);
+    }
+    putFile(confPath(), fileBytes(theirs));
+    {
+        TRegIniFile store(kRoot);
+        for (int i = 0; i < kTexts.size(); ++i) {
+            EXPECT_EQ(store.ReadString(kSection, QStringLiteral("Text%1").arg(i), "default"), kTexts[i]) << i;
+            store.WriteString(kSection, QStringLiteral("Text%1").arg(i), kTexts[i]);
+        }
+        store.WriteString(kSection, "Lone", QString(QChar(0xD800)) + u'x');
+        store.UpdateFile();
+    }
+    QSettings settings(confPath(), QSettings::IniFormat);
+    for (int i = 0; i < kTexts.size(); ++i) {
+        const QVariant value = settings.value(QStringLiteral("Glyphora/Text%1").arg(i));
+        EXPECT_EQ(value.metaType().id(), QMetaType::QString) << i;
+        EXPECT_EQ(value.toString(), kTexts[i]) << i;
+    }
+    // A lone surrogate cannot be stored; it becomes the replacement character.
+    EXPECT_EQ(settings.value("Glyphora/Lone").toString(), QString(QChar(0xFFFD)) + u'x');
+    QByteArray ours = fileBytes(confPath());
+    ours.replace(QByteArray("Lone=\xEF\xBF\xBDx\n"), QByteArray());
+    EXPECT_EQ(ours.toStdString(), fileBytes(theirs).toStdString());
 }
 
 TEST_F(RegIniFileTest, IntegerAndBooleanTextForms)
@@ -272,7 +309,8 @@ TEST_F(RegIniFileTest, UpdateFileReplacesTheFileOnceWithEveryValue)
 {
     putFile(confPath(), "; a comment\n[Other]\nKey=\"kept, as it was\"\n[Glyphora]\nSkin=Vellum\nMainLeft=5\n");
     // What killed writes leave beside the file; only the temporary files go.
-    for (const char* name : {"Glyphora.conf.a1B2c3", "Glyphora.conf.Zz9Yy8", "Glyphora.conf.bad", "Glyphora.conf.notes"})
+    for (const char* name : {"Glyphora.conf.tmp-a1b2c3", "Glyphora.conf.a1B2c3", "Glyphora.conf.Zz9Yy8",
+                             "Glyphora.conf.bad", "Glyphora.conf.notes", "Glyphora.conf.backup"})
         putFile(folder() + u'/' + QLatin1String(name), "x");
     struct stat before {};
     ASSERT_EQ(stat(confPath().toUtf8().constData(), &before), 0);
@@ -292,7 +330,8 @@ TEST_F(RegIniFileTest, UpdateFileReplacesTheFileOnceWithEveryValue)
 
     EXPECT_EQ(fileBytes(confPath()), "[Other]\nKey=\"kept, as it was\"\n\n"
                                      "[Glyphora]\nFontBold=1\nFontName=Arial\nMainLeft=300\nSkin=Vellum\n");
-    EXPECT_EQ(folderEntries(), QStringList({"Glyphora.conf", "Glyphora.conf.bad", "Glyphora.conf.notes"}));
+    EXPECT_EQ(folderEntries(),
+              QStringList({"Glyphora.conf", "Glyphora.conf.backup", "Glyphora.conf.bad", "Glyphora.conf.notes"}));
     TRegIniFile again(kRoot);
     EXPECT_EQ(again.ReadString("Other", "Key", "default"), "kept, as it was");
 }
