@@ -104,13 +104,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto nonAscii = reporter.medians.find("BM_ReadNonAsciiText");
-    const auto plain = reporter.medians.find("BM_ReadAsciiText");
-    if (nonAscii == reporter.medians.end() || plain == reporter.medians.end() || plain->second <= 0)
+    const double nonAscii = reporter.get("BM_ReadNonAsciiText");
+    const double plain = reporter.get("BM_ReadAsciiText");
+    if (nonAscii <= 0 || plain <= 0)
         return 0; // filtered or failed: nothing to compare
-    const double ratio = nonAscii->second / plain->second;
+    const double ratio = nonAscii / plain;
     std::printf("\nA 4 Mi character sample text read and shown: non-ASCII %.1f ms against ASCII %.1f ms: "
                 "ratio %.2f %s (target %.1f)\n",
-                nonAscii->second, plain->second, ratio, ratio <= Target ? "PASS" : "FAIL", Target);
+                nonAscii, plain, ratio, ratio <= Target ? "PASS" : "FAIL", Target);
     return 0;
 }
