@@ -99,7 +99,21 @@ void TMemo::insertFromMimeData(const QMimeData* source)
     QString text = source->text();
     if (text.size() > room)
         text.truncate(std::max<qsizetype>(room, 0));
-    insertPlainText(text);
+    // Paragraph separators pasted in are marked as SetText marks them, so
+    // they are stored as they came.
+    QTextCursor at = textCursor();
+    at.beginEditBlock();
+    const QStringList parts = text.split(QChar::ParagraphSeparator);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            at.insertBlock();
+            at.block().setUserState(kAfterParagraphSeparator);
+        }
+        at.insertText(parts[i]);
+    }
+    at.endEditBlock();
+    setTextCursor(at);
+    ensureCursorVisible();
 }
 
 } // namespace platform

@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
@@ -237,10 +240,19 @@ TEST_F(StoredSettings, TheSampleTextIsStoredExactly)
     const QString text = QString::fromUtf8("no\u00A0break\r\nline\u2028sep\u2029para\r\n\r\nend\u00A0");
     start();
     MainForm->Memo1->SetText(text);
+    // Pasted in, a paragraph separator stays one too.
+    const QString pasted = QString::fromUtf8("[a\u2029b\u2028c\u00A0]");
+    QGuiApplication::clipboard()->setText(pasted);
+    QTextCursor at = MainForm->Memo1->textCursor();
+    at.setPosition(2); // after "no"
+    MainForm->Memo1->setTextCursor(at);
+    MainForm->Memo1->paste();
+    const QString typed = text.left(2) + pasted + text.mid(2);
+    EXPECT_EQ(MainForm->Memo1->Text(), typed);
     ASSERT_TRUE(closeMain());
     testsupport::DestroyWindows();
     start();
-    EXPECT_EQ(MainForm->Memo1->Text(), text);
+    EXPECT_EQ(MainForm->Memo1->Text(), typed);
 }
 
 TEST_F(StoredSettings, ABrokenFileIsKeptAsideNotOverwritten)
