@@ -208,6 +208,10 @@ void TRegIniFile::MoveAside()
 // and linked to its name, which never replaces a name that exists.
 QString TRegIniFile::CopyAside()
 {
+    // Under the lock, so that no other copy's write takes the temporary file
+    // for a stale one; without it (held too long) the copy goes ahead.
+    TFileLock lock(m_fileName + QStringLiteral(".lock"));
+    lock.Take(kLockWaitMs);
     for (int n = 1; n < 10000; ++n) {
         const QString name = keepName(m_fileName, n);
         const QFileInfo kept(name);
