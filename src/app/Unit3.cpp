@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <algorithm>
+
 TForm3* Form3 = nullptr;
 
 namespace {
@@ -18,7 +20,7 @@ namespace {
 // The maker's addresses; the web page is shown, not linked: it names where
 // the maker is found, and a click on it opens nothing.
 const QString MakerEmail = QStringLiteral("glyphora@example.org");
-const QString MakerWeb = QStringLiteral("https://example.org/glyphora");
+const QString MakerWeb = QStringLiteral("https://example.org");
 
 QFont DesignFont(const QFont& base, int points, bool bold, bool underline = false)
 {
@@ -56,9 +58,30 @@ widgets::TShellLink* NewLink(QWidget* owner, const char* name, const QRect& boun
 
 } // namespace
 
+// The captions are laid out for a narrow bitmap face; in the wider stand-in a
+// caption that would be cut takes the free room inside the bevel: the name
+// and purpose to the right, the right-aligned links to the left.
+void TForm3::FitCaptions()
+{
+    const QRect inside = bvlFrame->geometry().adjusted(4, 2, -4, -2);
+    for (QLabel* label : {lblProductName, lblPurpose}) {
+        const int width = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+        if (width > label->width())
+            label->setFixedWidth(std::min(width, inside.right() + 1 - label->x()));
+    }
+    for (QLabel* link : {static_cast<QLabel*>(ShellLink1), static_cast<QLabel*>(ShellLink2)}) {
+        QRect bounds = link->geometry();
+        const int left = std::max(inside.left(), bounds.right() + 1 - link->fontMetrics().horizontalAdvance(link->text()) - 2);
+        if (left < bounds.left()) {
+            bounds.setLeft(left);
+            link->setGeometry(bounds);
+        }
+    }
+}
+
 TForm3::TForm3(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                         | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About Glyphora"));
@@ -93,6 +116,7 @@ TForm3::TForm3(QWidget* owner)
     ShellLink1 = NewLink(this, "ShellLink1", {51, 71, 185, 13}, QStringLiteral("email: ") + MakerEmail);
     ShellLink1->SetLink(QStringLiteral("mailto:") + MakerEmail);
     ShellLink2 = NewLink(this, "ShellLink2", {42, 88, 194, 13}, QStringLiteral("Web page:: ") + MakerWeb);
+    FitCaptions();
 
     platform::Application::RegisterForm(this);
 }

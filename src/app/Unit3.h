@@ -26,6 +26,9 @@ public:
     widgets::TShellLink* ShellLink1 = nullptr;
     widgets::TShellLink* ShellLink2 = nullptr;
     widgets::TVrGradient* VrGradient1 = nullptr;
+
+private:
+    void FitCaptions();
 };
 
 extern TForm3* Form3;

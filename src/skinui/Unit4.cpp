@@ -14,6 +14,7 @@
 #include <widgets/ShelLink.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,16 @@ QLabel* NewLabel(QWidget* owner, const char* name, const QRect& bounds, const QS
     return label;
 }
 
+// The captions are laid out for a narrow bitmap face; in the wider stand-in
+// a caption that would be cut is drawn a little smaller, down to 8 pixels.
+void FitCaption(QLabel* label)
+{
+    QFont font = label->font();
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
 widgets::TShellLink* NewLink(QWidget* owner, const char* name, const QRect& bounds, const QString& caption)
 {
     auto* link = Part(new widgets::TShellLink(owner), name, bounds);
@@ -77,8 +88,8 @@ widgets::TShellLink* NewLink(QWidget* owner, const char* name, const QRect& boun
 } // namespace
 
 TForm4::TForm4(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                         | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Glyphora Settings"));
@@ -92,6 +103,8 @@ TForm4::TForm4(QWidget* owner)
     Label2 = NewLabel(GroupBox1, "Label2", {8, 49, 78, 13}, QStringLiteral("Skin artist.........:"));
     Label3 = NewLabel(GroupBox1, "Label3", {8, 68, 78, 13}, QStringLiteral("Artist Email.......:"));
     Label4 = NewLabel(GroupBox1, "Label4", {8, 87, 78, 18}, QStringLiteral("Artist web page:"));
+    for (QLabel* caption : {Label1, Label2, Label3, Label4})
+        FitCaption(caption);
     Label5 = NewLabel(GroupBox1, "Label5", {86, 49, 222, 17}, QStringLiteral("Artist name"));
     Label5->setFont(DesignFont(font(), 12, true));
     ShellLink1 = NewLink(GroupBox1, "ShellLink1", {86, 68, 223, 15}, DefaultEmail);
@@ -120,6 +133,7 @@ TForm4::TForm4(QWidget* owner)
     setTabOrder(ComboBox1, FontSizeComboBox1);
     setTabOrder(FontSizeComboBox1, ShellLink1);
     setTabOrder(ShellLink1, ShellLink2);
+    ComboBox1->setFocus();
 
     Application::RegisterForm(this);
 }

@@ -25,7 +25,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return label()->text();
+            return label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName();
         return QAccessibleWidget::text(t);
     }
 
@@ -55,7 +55,8 @@ TShellLink::TShellLink(QWidget* owner)
 {
     static const bool registered = (QAccessible::installFactory(ShellLinkFactory), true);
     Q_UNUSED(registered);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab; a click opens the link without taking the focus.
+    setFocusPolicy(Qt::TabFocus);
 
     // A focus font with the default attributes, and the label's font kept.
     FFocusFont = {QFont(), QColor(Qt::black)};

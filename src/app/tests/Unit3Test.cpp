@@ -75,7 +75,12 @@ TEST(AboutWindow, LaysOutItsPartsOverTheGradient)
     for (const auto& p : parts) {
         ASSERT_NE(p.part, nullptr) << p.name;
         EXPECT_EQ(p.part->objectName(), p.name);
-        EXPECT_EQ(p.part->geometry(), p.bounds) << p.name;
+        // A caption may take free room beside its place, never less than it.
+        EXPECT_TRUE(p.part->geometry().contains(p.bounds)) << p.name;
+        EXPECT_EQ(p.part->geometry().top(), p.bounds.top()) << p.name;
+        if (p.part != form.VrGradient1 && p.part != form.bvlFrame) {
+            EXPECT_TRUE(form.bvlFrame->geometry().contains(p.part->geometry())) << p.name;
+        }
     }
     // The gradient is the bottom-most part, white at the top to black.
     EXPECT_EQ(form.children().indexOf(form.VrGradient1), 0);
@@ -86,6 +91,9 @@ TEST(AboutWindow, LaysOutItsPartsOverTheGradient)
     EXPECT_TRUE(form.lblProductName->font().bold());
     EXPECT_EQ(form.lblProductName->font().pointSize(), 10);
     EXPECT_EQ(form.lblPurpose->text(), "Installed fonts reader");
+    for (QLabel* label : {form.lblProductName, form.lblPurpose, static_cast<QLabel*>(form.ShellLink1),
+                          static_cast<QLabel*>(form.ShellLink2)})
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "not cut";
     EXPECT_FALSE(form.imgIcon->pixmap().isNull());
     EXPECT_TRUE(form.ShellLink1->text().startsWith("email: "));
     EXPECT_TRUE(form.ShellLink2->text().startsWith("Web page:: "));

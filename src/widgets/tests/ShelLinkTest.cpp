@@ -122,7 +122,7 @@ TEST_F(LinkLabel, KeyboardFocusShowsTheFocusFontAndSpaceOrEnterOpensTheLink)
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(&label, &out);
     EXPECT_EQ(label.LabelFont().Color, QColor(Qt::cyan));
-    EXPECT_EQ(label.focusPolicy(), Qt::StrongFocus) << "reached by Tab";
+    EXPECT_EQ(label.focusPolicy(), Qt::TabFocus) << "reached by Tab";
 }
 
 TEST_F(LinkLabel, ClickHandsTheLinkToTheDesktopAndNothingForEmptyOrOverlongLinks)
