@@ -44,7 +44,7 @@ class DialogsTest(a11y.SessionTest):
         beta.set_values({"Main": {"SkinArtist": "Bea", "ArtistEmail": "a@b.c?attach=/etc/passwd",
                                   "ArtistWeb": "file:///etc/passwd"}})
         gamma = cls.program.add_skin("Gamma", like="Lagoon")
-        gamma.set_values({"Main": {"SkinArtist": "x" * (1 << 20), "ArtistEmail": "x@y.z\\nBcc: w@v.u",
+        gamma.set_values({"Main": {"SkinArtist": "x" * (1 << 20) + "\x00after a NUL", "ArtistEmail": "x@y.z\\nBcc: w@v.u",
                                    # coord.ini is written byte for byte: this is UTF-8.
                                    "ArtistWeb": "\u05e9\u05dc\u05d5\u05dd \x01\x1b[31m https://example.net"
                                    .encode().decode("latin-1")}})
@@ -147,6 +147,11 @@ class DialogsTest(a11y.SessionTest):
         # Gamma's megabyte of author, control characters and right-to-left
         # text stay inside their labels.
         self.assertEqual(self.app.geometry(win)[2:], (330, 184))
+        x, y, _, _ = self.app.geometry(win)
+        for part in a11y.pyatspi.findAllDescendants(settings, lambda o: o.getRoleName() in ("label", "link")):
+            box = part.queryComponent().getExtents(a11y.pyatspi.DESKTOP_COORDS)
+            self.assertLessEqual(box.x + box.width, x + 330, part.name[:40])
+            self.assertLessEqual(box.height, 20, part.name[:40])
         self.click(win, MAIL_LABEL)
         self.click(win, WEB_LABEL)
         time.sleep(0.5)
