@@ -102,6 +102,7 @@ public:
     QLineEdit* SkinNameEdit() const override { return SkinName; }
     QLabel* FontNameLabel() const override { return Label1; }
     fontctl::TFontListBox* FontList() const override { return FontListBox1; }
+
     // Colour text "r,g,b" (decimal, red first) to ParsedColor.
     void MyColor(const QString& text);
     // Six hexadecimal digits, two each for red, green and blue, to ParsedColor.

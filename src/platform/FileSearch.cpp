@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -57,6 +58,17 @@ QString ErrorText(int error)
 
 } // namespace
 
+struct TFileSearch::State {
+    DIR* dir = nullptr;
+    QByteArray mask;
+    int attr = 0;
+};
+
+TFileSearch::TFileSearch()
+    : m_state(std::make_unique<State>())
+{
+}
+
 TFileSearch::~TFileSearch()
 {
     FindClose();
@@ -67,22 +79,23 @@ bool TFileSearch::FindFirst(const QString& pattern, int attr, TSearchRec& rec)
     FindClose();
     const qsizetype slash = pattern.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QStringLiteral(".") : pattern.left(slash + 1);
-    m_mask = QFile::encodeName(pattern.mid(slash + 1));
-    m_attr = attr;
-    m_dir = opendir(QFile::encodeName(folder).constData());
-    return m_dir && FindNext(rec);
+    m_state->mask = QFile::encodeName(pattern.mid(slash + 1));
+    m_state->attr = attr;
+    m_state->dir = opendir(QFile::encodeName(folder).constData());
+    return m_state->dir && FindNext(rec);
 }
 
 bool TFileSearch::FindNext(TSearchRec& rec)
 {
-    if (!m_dir)
+    DIR* dir = m_state->dir;
+    if (!dir)
         return false;
     // Entries whose special attributes were not asked for are passed over.
-    const int excluded = (faHidden | faSysFile | faDirectory) & ~m_attr;
-    while (const dirent* entry = readdir(m_dir)) {
-        if (!Matches(m_mask, entry->d_name))
+    const int excluded = (faHidden | faSysFile | faDirectory) & ~m_state->attr;
+    while (const dirent* entry = readdir(dir)) {
+        if (!Matches(m_state->mask, entry->d_name))
             continue;
-        const int attr = Attributes(m_dir, entry->d_name);
+        const int attr = Attributes(dir, entry->d_name);
         if (attr & excluded)
             continue;
         rec.Name = QFile::decodeName(entry->d_name);
@@ -94,9 +107,9 @@ bool TFileSearch::FindNext(TSearchRec& rec)
 
 void TFileSearch::FindClose()
 {
-    if (m_dir)
-        closedir(m_dir);
-    m_dir = nullptr;
+    if (m_state->dir)
+        closedir(m_state->dir);
+    m_state->dir = nullptr;
 }
 
 void ChDir(const QString& path)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <dirent.h>
+#include <memory>
 
 namespace platform {
 
@@ -32,7 +32,7 @@ struct TSearchRec {
 // spelt back to its bytes.
 class TFileSearch {
 public:
-    TFileSearch() = default;
+    TFileSearch();
     TFileSearch(const TFileSearch&) = delete;
     TFileSearch& operator=(const TFileSearch&) = delete;
     ~TFileSearch();
@@ -46,9 +46,8 @@ public:
     void FindClose();
 
 private:
-    DIR* m_dir = nullptr;
-    QByteArray m_mask;
-    int m_attr = 0;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 // Changes the process's current folder; EInOutError when it cannot.
