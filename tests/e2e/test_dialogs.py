@@ -15,7 +15,6 @@ import skins
 import xharness
 from a11y import children, has
 from xharness import wait_for
-from Xlib import X, error as xerror
 
 MAGENTA = (255, 0, 255)
 BLUE, RED = (0, 0, 255), (255, 0, 0)
@@ -81,22 +80,11 @@ class DialogsTest(a11y.SessionTest):
         the X window and the accessible window of the dialog it shows."""
         self.app.activate()
         self.app.key("Menu")
-        self.wait(self.popup, "the popup menu")
+        self.wait(self.app.popup, "the popup menu")
         time.sleep(0.2)  # the menu takes keys once it has grabbed the keyboard
         self.app.key(*["Down"] * item, "Return")
         win = self.app.wait_window(title, timeout=10)
         return win, a11y.showing_window(self.app, lambda w: w.name == title, title)
-
-    def popup(self):
-        """The program's popup menu window while it is open, or None."""
-        for win in self.app.find_windows(None):
-            try:
-                attributes = win.get_attributes()
-                if attributes.override_redirect and attributes.map_state == X.IsViewable:
-                    return win
-            except xerror.BadWindow:
-                pass
-        return None
 
     def labels(self, root):
         return [o.name for o in a11y.pyatspi.findAllDescendants(root, lambda o: o.getRoleName() in ("label", "link"))]

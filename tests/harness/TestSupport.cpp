@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +116,22 @@ void FailOnErrorBox()
 {
     FailOnMessageBox();
     FailOnErrorBoxOnly();
+}
+
+namespace {
+const char* const kOpenedSchemes[] = {"mailto", "https", "http", "file"};
+} // namespace
+
+OpenedUrls::OpenedUrls()
+{
+    for (const char* scheme : kOpenedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+}
+
+OpenedUrls::~OpenedUrls()
+{
+    for (const char* scheme : kOpenedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 } // namespace testsupport

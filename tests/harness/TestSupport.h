@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -61,6 +64,20 @@ public:
 private:
     QStringList m_texts;
     QStringList m_captions;
+};
+
+// Receives what the program hands to the desktop to open (mailto, http,
+// https and file links) while it exists, instead of the desktop.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls();
+    ~OpenedUrls() override;
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
 };
 
 } // namespace testsupport

@@ -1,3 +1,4 @@
+#include <TestSupport.h>
 #include <app/Unit3.h>
 #include <platform/Application.h>
 #include <widgets/ShelLink.h>
@@ -17,26 +18,6 @@
 #include <memory>
 
 namespace {
-
-class MailOpener : public QObject {
-    Q_OBJECT
-
-public:
-    MailOpener()
-    {
-        for (const char* s : {"mailto", "https", "http"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(s), this, "open");
-    }
-    ~MailOpener() override
-    {
-        for (const char* s : {"mailto", "https", "http"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 void Click(QWidget* w)
 {
@@ -108,13 +89,13 @@ TEST(AboutWindow, LaysOutItsPartsOverTheGradient)
 TEST(AboutWindow, TheMailLabelOpensANewMailAndTheWebLabelNothing)
 {
     TForm3 form;
-    MailOpener opener;
+    testsupport::OpenedUrls opened;
     const QString address = form.ShellLink1->text().mid(QStringLiteral("email: ").size());
     Click(form.ShellLink1);
-    ASSERT_EQ(opener.urls.size(), 1);
-    EXPECT_EQ(opener.urls.front(), QUrl(QStringLiteral("mailto:") + address));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.front(), QUrl(QStringLiteral("mailto:") + address));
     Click(form.ShellLink2);
-    EXPECT_EQ(opener.urls.size(), 1);
+    EXPECT_EQ(opened.urls.size(), 1);
 }
 
 TEST(AboutWindow, EscapeAndTheCloseBoxHideItForTheNextShowing)
@@ -135,4 +116,3 @@ TEST(AboutWindow, EscapeAndTheCloseBoxHideItForTheNextShowing)
     EXPECT_EQ(form.lblProductName->text(), "Glyphora v1.0") << "the window is kept";
 }
 
-#include "Unit3Test.moc"

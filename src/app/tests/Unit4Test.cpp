@@ -25,26 +25,6 @@
 
 namespace {
 
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    OpenedUrls()
-    {
-        for (const char* s : {"mailto", "https", "http", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(s), this, "open");
-    }
-    ~OpenedUrls() override
-    {
-        for (const char* s : {"mailto", "https", "http", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 void Click(QWidget* w)
 {
     for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -231,7 +211,7 @@ TEST_F(SettingsWindow, AuthorLinksFromASkinOpenOnlyPlainMailAndWebAddresses)
     for (const auto& c : cases) {
         writeCoord("Alpha", QByteArray("[Main]\nArtistEmail=") + c.email + "\nArtistWeb=" + c.web + "\n");
         Form4->show();
-        OpenedUrls opened;
+        testsupport::OpenedUrls opened;
         Click(Form4->ShellLink1);
         Click(Form4->ShellLink2);
         EXPECT_EQ(opened.urls.size(), c.opened) << c.email;
@@ -252,4 +232,3 @@ TEST_F(SettingsWindow, WithoutASkinsFolderTheBoxIsEmptyAndTheDetailsTheirDefault
     Form4->hide();
 }
 
-#include "Unit4Test.moc"

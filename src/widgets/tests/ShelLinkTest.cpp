@@ -1,3 +1,4 @@
+#include <TestSupport.h>
 #include <widgets/ShelLink.h>
 
 #include <QAccessible>
@@ -14,28 +15,6 @@ using widgets::TLabelFont;
 using widgets::TShellLink;
 
 namespace {
-
-// Receives what the label hands to the desktop, for the schemes the tests use.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    OpenedUrls()
-    {
-        for (const char* scheme : {"mailto", "https", "http", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedUrls() override
-    {
-        for (const char* scheme : {"mailto", "https", "http", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 TLabelFont Underlined(const QColor& color)
 {
@@ -106,7 +85,7 @@ TEST_F(LinkLabel, PointerOverShowsTheFocusFontAndLeavingRestoresTheFontOfTheEntr
 
 TEST_F(LinkLabel, KeyboardFocusShowsTheFocusFontAndSpaceOrEnterOpensTheLink)
 {
-    OpenedUrls opened;
+    testsupport::OpenedUrls opened;
     label.SetLink(QStringLiteral("mailto:maker@example.org"));
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&label, &in);
@@ -140,7 +119,7 @@ TEST_F(LinkLabel, ClickHandsTheLinkToTheDesktopAndNothingForEmptyOrOverlongLinks
         {at255 + QLatin1Char('a'), 0},
     };
     for (const Case& c : cases) {
-        OpenedUrls opened;
+        testsupport::OpenedUrls opened;
         label.SetLink(c.link);
         LeftClick(label);
         ASSERT_EQ(opened.urls.size(), c.opened) << c.link.toStdString();
@@ -152,7 +131,7 @@ TEST_F(LinkLabel, ClickHandsTheLinkToTheDesktopAndNothingForEmptyOrOverlongLinks
 
 TEST_F(LinkLabel, OnlyALeftPressAndReleaseOverTheLabelIsAClick)
 {
-    OpenedUrls opened;
+    testsupport::OpenedUrls opened;
     label.SetLink(QStringLiteral("https://example.org/"));
     QMouseEvent right(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
                       Qt::NoModifier);
@@ -168,7 +147,7 @@ TEST_F(LinkLabel, OnlyALeftPressAndReleaseOverTheLabelIsAClick)
 
 TEST_F(LinkLabel, AccessibleAsALinkNamedByItsCaptionThatCanBePressed)
 {
-    OpenedUrls opened;
+    testsupport::OpenedUrls opened;
     label.SetLink(QStringLiteral("mailto:maker@example.org"));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&label);
     ASSERT_NE(a, nullptr);
@@ -181,7 +160,7 @@ TEST_F(LinkLabel, AccessibleAsALinkNamedByItsCaptionThatCanBePressed)
 
 TEST_F(LinkLabel, AHandlerAssignedLaterReplacesTheLinkClick)
 {
-    OpenedUrls opened;
+    testsupport::OpenedUrls opened;
     label.SetLink(QStringLiteral("https://example.org/"));
     int calls = 0;
     label.OnClick = [&](QObject*) { ++calls; };
@@ -190,4 +169,3 @@ TEST_F(LinkLabel, AHandlerAssignedLaterReplacesTheLinkClick)
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
-#include "ShelLinkTest.moc"
