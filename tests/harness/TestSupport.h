@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 namespace testsupport {
 
@@ -65,6 +68,9 @@ private:
     QStringList m_texts;
     QStringList m_captions;
 };
+
+// A left button press and release at `at`, sent straight to the widget.
+void LeftClick(QWidget* widget, QPointF at = QPointF(3, 3));
 
 // Receives what the program hands to the desktop to open (mailto, http,
 // https and file links) while it exists, instead of the desktop.

@@ -17,19 +17,6 @@
 
 #include <memory>
 
-namespace {
-
-void Click(QWidget* w)
-{
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
-} // namespace
-
 TEST(AboutWindow, LaysOutItsPartsOverTheGradient)
 {
     TForm3 form;
@@ -91,10 +78,10 @@ TEST(AboutWindow, TheMailLabelOpensANewMailAndTheWebLabelNothing)
     TForm3 form;
     testsupport::OpenedUrls opened;
     const QString address = form.ShellLink1->text().mid(QStringLiteral("email: ").size());
-    Click(form.ShellLink1);
+    testsupport::LeftClick(form.ShellLink1);
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls.front(), QUrl(QStringLiteral("mailto:") + address));
-    Click(form.ShellLink2);
+    testsupport::LeftClick(form.ShellLink2);
     EXPECT_EQ(opened.urls.size(), 1);
 }
 

@@ -25,15 +25,6 @@
 
 namespace {
 
-void Click(QWidget* w)
-{
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
 // Skins "Alpha" (author details set) and "Bare" (no coord.ini), both drawn
 // from the bundled default skin, in a program folder of the test's own.
 class SettingsWindow : public ::testing::Test {
@@ -212,8 +203,8 @@ TEST_F(SettingsWindow, AuthorLinksFromASkinOpenOnlyPlainMailAndWebAddresses)
         writeCoord("Alpha", QByteArray("[Main]\nArtistEmail=") + c.email + "\nArtistWeb=" + c.web + "\n");
         Form4->show();
         testsupport::OpenedUrls opened;
-        Click(Form4->ShellLink1);
-        Click(Form4->ShellLink2);
+        testsupport::LeftClick(Form4->ShellLink1);
+        testsupport::LeftClick(Form4->ShellLink2);
         EXPECT_EQ(opened.urls.size(), c.opened) << c.email;
         EXPECT_TRUE(Form4->ShellLink1->text().contains(QString::fromLatin1(c.email).left(8))) << "shown as written";
         Form4->hide();

@@ -36,15 +36,6 @@ void Leave(QWidget& w)
     QApplication::sendEvent(&w, &e);
 }
 
-void LeftClick(QWidget& w)
-{
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(2, 2), w.mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &e);
-    }
-}
-
 void Key(QWidget& w, int key)
 {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
@@ -121,7 +112,7 @@ TEST_F(LinkLabel, ClickHandsTheLinkToTheDesktopAndNothingForEmptyOrOverlongLinks
     for (const Case& c : cases) {
         testsupport::OpenedUrls opened;
         label.SetLink(c.link);
-        LeftClick(label);
+        testsupport::LeftClick(&label, QPointF(2, 2));
         ASSERT_EQ(opened.urls.size(), c.opened) << c.link.toStdString();
         if (c.opened) {
             EXPECT_EQ(opened.urls.front().toString(), c.link);
@@ -164,7 +155,7 @@ TEST_F(LinkLabel, AHandlerAssignedLaterReplacesTheLinkClick)
     label.SetLink(QStringLiteral("https://example.org/"));
     int calls = 0;
     label.OnClick = [&](QObject*) { ++calls; };
-    LeftClick(label);
+    testsupport::LeftClick(&label, QPointF(2, 2));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(opened.urls.isEmpty());
 }
