@@ -10,6 +10,7 @@
 #include <platform/Application.h>
 #include <platform/Fonts.h>
 #include <platform/PaintProbe.h>
+#include <platform/SingleInstance.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
     // The program ends when the main window closes, and only then: closing
     // the character map while the main window is hidden must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // One copy per user: a second start brings the running one forward and
+    // ends, so two copies never store their settings over each other.
+    platform::TSingleInstance instance;
+    if (!instance.Claim())
+        return 0;
     // Widgets without a font of their own draw in the form font's stand-in,
     // so none of them makes Qt search for a family it lacks.
     QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
@@ -39,6 +45,7 @@ int main(int argc, char** argv)
     Form3 = new TForm3;
     Form22 = new TForm22;
     platform::WatchFirstPaint(MainForm->FontListBox1->viewport());
+    instance.OnActivate = [] { platform::Application::Guard([] { MainForm->CoolTrayIcon1DblClick(); }); };
     // 4.
     MainForm->show();
     const int result = QApplication::exec();

@@ -1,6 +1,7 @@
 #include "TrayIcon.h"
 
 #include "Application.h"
+#include "Window.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -15,7 +16,10 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* mainForm)
     : QObject(mainForm)
     , m_mainForm(mainForm)
     , m_icon(new QSystemTrayIcon(this))
+    , m_trayWatch(new QTimer(this))
 {
+    m_trayWatch->setInterval(1000);
+    connect(m_trayWatch, &QTimer::timeout, this, &TCoolTrayIcon::ReportShown);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick && OnDblClick)
             OnDblClick();
@@ -45,6 +49,20 @@ void TCoolTrayIcon::SetMinimizeToTray(bool on)
 void TCoolTrayIcon::SetIconVisible(bool visible)
 {
     m_icon->setVisible(visible);
+    if (visible)
+        m_trayWatch->start();
+    else
+        m_trayWatch->stop();
+    ReportShown();
+}
+
+void TCoolTrayIcon::ReportShown()
+{
+    const int shown = m_icon->isVisible() && TrayAvailable() ? 1 : 0;
+    if (shown != m_shown) {
+        m_shown = shown;
+        SetTrayIconShown(shown == 1);
+    }
 }
 
 bool TCoolTrayIcon::TrayAvailable() const

@@ -32,6 +32,12 @@ void HideTaskbarButtons()
     // Elsewhere there is no taskbar button to take away.
 }
 
+void SetTrayIconShown(bool shown)
+{
+    if (NetWmState* state = NetWmState::Instance())
+        state->SetTrayIconShown(shown);
+}
+
 namespace {
 
 // Moves a window with the pointer until the left button is released, where

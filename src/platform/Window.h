@@ -13,8 +13,13 @@ namespace platform {
 void SetWindowTopmost(QWidget* window, bool topmost);
 
 // From now on no top-level window of the program has a taskbar (or pager)
-// button: the windows that exist and every one shown later. Never undone.
+// button while the program's icon is shown in a tray: the windows that exist
+// and every one shown later. While no tray shows the icon they keep their
+// buttons, so that an iconified window can always be brought back.
 void HideTaskbarButtons();
+
+// The tray icon reports whether a tray shows it.
+void SetTrayIconShown(bool shown);
 
 // Moves the window with the pointer after the left press `press` on it, until
 // the button is released: the window manager's own move where there is one,
