@@ -10,6 +10,7 @@
 #include <platform/Application.h>
 #include <platform/Fonts.h>
 #include <platform/PaintProbe.h>
+#include <platform/ProcessEnd.h>
 #include <platform/SingleInstance.h>
 
 #include <QApplication>
@@ -49,6 +50,9 @@ int main(int argc, char** argv)
     // 4.
     MainForm->show();
     const int result = QApplication::exec();
+    // The settings are stored by now: the process ends within a tenth of a
+    // second, whatever the teardown would wait for.
+    platform::EndProcessWithin(std::chrono::milliseconds(100), result);
     delete Form22;
     delete Form3;
     delete Form4;
