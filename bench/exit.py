@@ -48,32 +48,7 @@ class Run:
         time.sleep(0.3)
 
     def docked_icon(self):
-        pid_atom = self.s.atom("_NET_WM_PID")
-
-        def under(win, in_tray):
-            try:
-                pid = win.get_full_property(pid_atom, 0)
-                owner = pid.value[0] if pid else None
-                if in_tray and owner == self.app.proc.pid and xharness.viewable(win):
-                    return win
-                for child in win.query_tree().children:
-                    if (found := under(child, in_tray or owner == self.tray.pid)):
-                        return found
-            except Exception:
-                pass
-            return None
-
-        return under(self.s.display.screen().root, False)
-
-    def popup(self):
-        for win in self.app.find_windows(None):
-            try:
-                a = win.get_attributes()
-                if a.override_redirect and a.map_state == X.IsViewable:
-                    return win
-            except Exception:
-                pass
-        return None
+        return self.app.docked_icon(self.tray)
 
     def press(self, x, y, button=1):
         """Moves the pointer and presses and releases a button there; the
@@ -91,7 +66,7 @@ class Run:
 
     def menu_exit(self):
         """Clicks "Exit", the last item of the open popup menu."""
-        menu = xharness.wait_for(self.popup, 5, "the popup menu")
+        menu = xharness.wait_for(self.app.popup, 5, "the popup menu")
         time.sleep(0.2)
         mx, my, mw, mh = self.app.geometry(menu)
         return self.press(mx + mw // 2, my + mh - 10)

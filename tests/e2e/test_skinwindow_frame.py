@@ -103,33 +103,10 @@ class SkinFrameTest(a11y.SessionTest):
         return None
 
     def popup(self):
-        """The program's popup menu window while it is open, or None."""
-        for win in self.app.find_windows(None):
-            try:
-                attributes = win.get_attributes()
-                if attributes.override_redirect and attributes.map_state == X.IsViewable:
-                    return win
-            except xerror.BadWindow:
-                pass
-        return None
+        return self.app.popup()
 
     def docked_icon(self):
-        """The program's icon window inside the tray host, while it shows there."""
-
-        def under_tray(win, in_tray):
-            try:
-                pid = win.get_full_property(self.session.atom("_NET_WM_PID"), Xatom.CARDINAL)
-                owner = pid.value[0] if pid else None
-                if in_tray and owner == self.app.proc.pid and self.viewable(win):
-                    return win
-                for child in win.query_tree().children:
-                    if (found := under_tray(child, in_tray or owner == self.tray.pid)):
-                        return found
-            except xerror.BadWindow:
-                pass
-            return None
-
-        return under_tray(self.session.display.screen().root, False)
+        return self.app.docked_icon(self.tray)
 
     # -- tests -------------------------------------------------------------
 

@@ -358,6 +358,37 @@ class App:
         visit(self.d.screen().root)
         return found
 
+    def popup(self):
+        """The program's popup menu window while one is open, or None."""
+        for win in self.find_windows(None):
+            try:
+                attributes = win.get_attributes()
+                if attributes.override_redirect and attributes.map_state == X.IsViewable:
+                    return win
+            except xerror.BadWindow:
+                pass
+        return None
+
+    def docked_icon(self, tray):
+        """The program's icon window inside the tray host's windows (`tray`
+        is its process), while it shows there; else None."""
+        pid_atom = self.session.atom("_NET_WM_PID")
+
+        def under_tray(win, in_tray):
+            try:
+                pid = win.get_full_property(pid_atom, Xatom.CARDINAL)
+                owner = pid.value[0] if pid else None
+                if in_tray and owner == self.proc.pid and viewable(win):
+                    return win
+                for child in win.query_tree().children:
+                    if (found := under_tray(child, in_tray or owner == tray.pid)):
+                        return found
+            except xerror.BadWindow:
+                pass
+            return None
+
+        return under_tray(self.d.screen().root, False)
+
     def mapped_windows(self):
         """Titles of this process's windows that are mapped now."""
         titles = []
