@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, and only when one is missing.
+# (libqt6gui6 carries the JPEG and icon image plugins that pictures are read with.)
 # Usage: scripts/deps.sh build|test|bench|fuzz ...
 set -euo pipefail
 
-build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libqt6gui6
             libxcb1-dev libxcb-shape0-dev libfontconfig-dev fontconfig
             libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation)
 test_pkgs=(xvfb xauth python3 python3-xlib python3-pyatspi gir1.2-atspi-2.0
-           at-spi2-core dbus openbox trayer x11-utils xdotool imagemagick)
+           at-spi2-core dbus openbox trayer x11-utils xdotool imagemagick xcompmgr)
 bench_pkgs=(python3-fonttools python3 xvfb python3-xlib openbox trayer xdotool dbus at-spi2-core)
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
