@@ -1,8 +1,8 @@
 #include "NetWmState.h"
 
 #include <QGuiApplication>
-#include <QSystemTrayIcon>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QVariant>
 #include <QWindow>
 #include <xcb/xcb.h>

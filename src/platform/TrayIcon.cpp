@@ -58,10 +58,10 @@ void TCoolTrayIcon::SetIconVisible(bool visible)
 
 void TCoolTrayIcon::ReportShown()
 {
-    const int shown = m_icon->isVisible() && TrayAvailable() ? 1 : 0;
+    const bool shown = m_icon->isVisible() && TrayAvailable();
     if (shown != m_shown) {
         m_shown = shown;
-        SetTrayIconShown(shown == 1);
+        SetTrayIconShown(shown);
     }
 }
 

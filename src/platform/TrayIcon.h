@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -59,7 +60,7 @@ private:
     // Trays come and go without notice: looked at every second while the
     // icon is to be shown.
     QTimer* m_trayWatch;
-    int m_shown = -1; // last reported: -1 none yet, else 0 or 1
+    std::optional<bool> m_shown; // as last reported
     QList<QPointer<QWidget>> m_hiddenAlong;
 };
 
