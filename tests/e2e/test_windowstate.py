@@ -163,24 +163,6 @@ class MoveTest(unittest.TestCase):
 
 
 class TrayTest(unittest.TestCase):
-    def docked_icon(self, session, probe, tray):
-        """The probe's tray icon window inside the tray host, once it is shown there."""
-
-        def under_tray(win, in_tray):
-            try:
-                pid = win.get_full_property(session.atom("_NET_WM_PID"), Xatom.CARDINAL)
-                owner = pid.value[0] if pid else None
-                if in_tray and owner == probe.app.proc.pid and win.get_attributes().map_state == X.IsViewable:
-                    return win
-                for child in win.query_tree().children:
-                    if (found := under_tray(child, in_tray or owner == tray.pid)):
-                        return found
-            except xerror.BadWindow:
-                pass
-            return None
-
-        return under_tray(session.display.screen().root, False)
-
     def test_minimise_to_tray(self):
         with xharness.Session(wm=True) as s:
             probe = Probe(s)
@@ -195,7 +177,7 @@ class TrayTest(unittest.TestCase):
 
             # A tray that appears later takes the icon, and minimising hides the window.
             tray = s.start_tray("--edge", "top", "--align", "left", "--widthtype", "request")
-            icon = probe.wait(lambda: self.docked_icon(s, probe, tray), "the icon docked in the tray")
+            icon = probe.wait(lambda: probe.app.docked_icon(tray), "the icon docked in the tray")
             probe.wait(lambda: SKIP <= probe.states(), "the taskbar button gone")
             withdrawn = lambda: not probe.viewable() and probe.wm_state() in (None, 0)
             probe.send("minimize")
