@@ -48,6 +48,8 @@ TRirudovShapeForm::TRirudovShapeForm(QWidget* owner)
     FShapeSkin->SetPixelFormat(platform::TPixelFormat::pfDevice);
     // The face covers the window: nothing is erased before it is painted.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Where the display has no window shapes, the shape is drawn instead.
+    platform::PrepareShapedWindow(this);
     // 4. The skin is empty: no region.
     shapeIt(nullptr);
     // 5. From now on every change of the picture reshapes the window.
@@ -106,6 +108,14 @@ void TRirudovShapeForm::LoadSkin(const QString& folder)
 void TRirudovShapeForm::Paint(QPainter& canvas)
 {
     const QImage& face = FShapeSkin->Image();
+    // A translucent window shows what is painted: nothing outside the shape.
+    if (platform::PaintsOnTranslucentWindow(this)) {
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        canvas.fillRect(rect(), Qt::transparent);
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!mask().isEmpty())
+            canvas.setClipRegion(mask());
+    }
     const QRect covered = QRect(QPoint(0, 0), face.size()) & rect();
     // Where no picture lies (no skin yet, or a window larger than it) the
     // window background shows instead of whatever was there before.
