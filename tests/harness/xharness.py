@@ -211,14 +211,17 @@ class Session:
 
     # -- the program -------------------------------------------------------
 
-    def start_app(self, args=(), extra_env=None, binary_var="GLYPHORA_BIN", name="app", binary=None, **kw):
+    def start_app(self, args=(), extra_env=None, binary_var="GLYPHORA_BIN", name="app", binary=None,
+                  platform="xcb", **kw):
         """Starts the program (or another binary named by an environment
-        variable, or the one at `binary`); further keywords go to spawn
-        (stdin=, stdout=)."""
+        variable, or the one at `binary`) on Qt's `platform` (None: the
+        program chooses); further keywords go to spawn (stdin=, stdout=)."""
         binary = binary or os.environ.get(binary_var)
         if not binary:
             raise HarnessError(f"{binary_var} is not set")
-        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        env = dict(self.env)
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
         env.update(extra_env or {})
         proc = self.spawn(name, [binary, *args], env=env, **kw)
         return App(self, proc, name)

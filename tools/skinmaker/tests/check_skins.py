@@ -257,7 +257,7 @@ class Maker(unittest.TestCase):
                         self.assertEqual([], diff + errors, sub.left)
 
     def test_icons_are_pngs_of_their_sizes(self):
-        for size in (16, 32, 256):
+        for size in (16, 32, 48, 64, 128, 256):
             with open(os.path.join(ARGS.icons, f"glyphora-{size}.png"), "rb") as f:
                 head = f.read(24)
             self.assertEqual(b"\x89PNG\r\n\x1a\n", head[:8])
