@@ -1,6 +1,8 @@
 #include "Display.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QStringList>
 
 #include <sys/socket.h>
@@ -81,8 +83,14 @@ bool CanOpenWaylandDisplay(const QString& name, const QProcessEnvironment& env)
     return opened;
 }
 
+bool HasPlatformPlugin(const QString& platform)
+{
+    const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    return !folder.entryList({QStringLiteral("libq%1*.so").arg(platform)}, QDir::Files).isEmpty();
+}
+
 PlatformChoice ChoosePlatform(const QProcessEnvironment& env, const DisplayProbe& canOpenX,
-                              const DisplayProbe& canOpenWayland)
+                              const DisplayProbe& canOpenWayland, const PluginProbe& hasPlugin)
 {
     // The user's own choice stands. Only when every platform it lists needs
     // a display that cannot be opened is there nothing to run on.
@@ -107,8 +115,13 @@ PlatformChoice ChoosePlatform(const QProcessEnvironment& env, const DisplayProbe
     }
     if (Opens(env, kX, canOpenX))
         return {"xcb", {}};
-    if (Opens(env, kWayland, canOpenWayland))
+    if (Opens(env, kWayland, canOpenWayland)) {
+        if (!hasPlugin(QStringLiteral("wayland")))
+            return {{}, QStringLiteral("Glyphora needs Qt's Wayland platform (Debian package qt6-wayland) to run on "
+                                       "the display \"%1\" named by WAYLAND_DISPLAY, as DISPLAY names no X display.")
+                            .arg(env.value(QLatin1String(kWayland)))};
         return {"wayland", {}};
+    }
     return {{}, NoDisplay(env, {kX, kWayland})};
 }
 

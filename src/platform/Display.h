@@ -22,14 +22,20 @@ using DisplayProbe = std::function<bool(const QString& name, const QProcessEnvir
 bool CanOpenXDisplay(const QString& name, const QProcessEnvironment& env);
 bool CanOpenWaylandDisplay(const QString& name, const QProcessEnvironment& env);
 
+// Whether Qt has the platform plugin (a name such as "wayland") installed.
+using PluginProbe = std::function<bool(const QString& platform)>;
+bool HasPlatformPlugin(const QString& platform);
+
 // The platform for the environment `env`. The user's own QT_QPA_PLATFORM is
 // kept. Otherwise an X display wins, also on a Wayland desktop through
 // Xwayland, since window shapes, stay-on-top, the tray and the missing
 // taskbar button all need X11; with no X display a Wayland one is used.
-// With neither, `error` says which variables were tried.
+// With neither, `error` says which variables were tried; with a Wayland
+// display only and Qt's Wayland plugin missing, it says what to install.
 PlatformChoice ChoosePlatform(const QProcessEnvironment& env,
                               const DisplayProbe& canOpenX = CanOpenXDisplay,
-                              const DisplayProbe& canOpenWayland = CanOpenWaylandDisplay);
+                              const DisplayProbe& canOpenWayland = CanOpenWaylandDisplay,
+                              const PluginProbe& hasPlugin = HasPlatformPlugin);
 
 // Chooses the platform for the process's environment before the application
 // object exists and sets QT_QPA_PLATFORM to it; when there is no display,

@@ -59,11 +59,26 @@ TEST(ChoosePlatform, PicksAPlatformFromTheDisplaysThatOpen)
          Env({{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", "w"}, {"QT_QPA_PLATFORM", "xcb:nograb"}}), {}, {"w"}, {},
          "Glyphora needs a graphical desktop: the display \":987\" named by DISPLAY cannot be opened."},
     };
+    const auto installed = [](const QString&) { return true; };
     for (const Case& c : cases) {
-        const platform::PlatformChoice choice = platform::ChoosePlatform(c.env, Opening(c.xOpens), Opening(c.waylandOpens));
+        const platform::PlatformChoice choice =
+            platform::ChoosePlatform(c.env, Opening(c.xOpens), Opening(c.waylandOpens), installed);
         EXPECT_EQ(choice.platform, c.platform) << c.what;
         EXPECT_EQ(choice.error, c.error) << c.what;
     }
+}
+
+TEST(ChoosePlatform, WaylandWithoutQtsPluginSaysWhatToInstall)
+{
+    const auto missing = [](const QString& platform) { return platform != QLatin1String("wayland"); };
+    const platform::PlatformChoice choice =
+        platform::ChoosePlatform(Env({{"WAYLAND_DISPLAY", "wayland-1"}}), Opening({}), Opening({"wayland-1"}), missing);
+    EXPECT_EQ(choice.platform, QByteArray());
+    EXPECT_EQ(choice.error, "Glyphora needs Qt's Wayland platform (Debian package qt6-wayland) to run on the display "
+                            "\"wayland-1\" named by WAYLAND_DISPLAY, as DISPLAY names no X display.");
+    // An X display needs no Wayland plugin.
+    EXPECT_EQ(platform::ChoosePlatform(Env({{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-1"}}), Opening({":1"}),
+                                       Opening({"wayland-1"}), missing).platform, "xcb");
 }
 
 TEST(DisplayProbes, OpenOnlyDisplaysThatAnswer)
@@ -92,6 +107,8 @@ TEST(DisplayProbes, OpenOnlyDisplaysThatAnswer)
     ::close(fd);
     EXPECT_FALSE(platform::CanOpenXDisplay(QStringLiteral(":987"), env));
     EXPECT_FALSE(platform::CanOpenXDisplay(QStringLiteral("not a display"), env));
+    EXPECT_TRUE(platform::HasPlatformPlugin(QStringLiteral("xcb")));
+    EXPECT_FALSE(platform::HasPlatformPlugin(QStringLiteral("nosuchplatform")));
 }
 
 } // namespace
