@@ -13,11 +13,12 @@ namespace platform {
 
 void SetWindowTopmost(QWidget* window, bool topmost)
 {
+    // The compositor alone stacks Wayland windows.
+    if (IsWayland())
+        return;
     // The window is created if need be, so that the state is in place when
     // it is first mapped. A mapped window stays mapped, in place and
     // inactive: only its _NET_WM_STATE_ABOVE changes.
-    if (IsWayland())
-        return;
     window->winId();
     QWindow* handle = window->windowHandle();
     if (!handle)
