@@ -16,10 +16,6 @@ import xharness
 APP_ID = "io.github.glyphora.Glyphora"
 
 
-def shape_pixels(rectangles):
-    return {(x, y) for rx, ry, rw, rh in rectangles for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
-
-
 def default_mask():
     return skins.Skin(skins.bundled()).bitmap("mask_MainForm.bmp")
 
@@ -51,7 +47,7 @@ class WaylandTest(unittest.TestCase):
             app.wait_window()
             mask = default_mask()
             self.assertEqual(app.geometry()[2:], (mask.width, mask.height))
-            self.assertEqual(shape_pixels(app.shape_rectangles()), mask.visible(), app.stderr())
+            self.assertEqual(app.shape_pixels(), mask.visible(), app.stderr())
             self.assertEqual(app.mapped_windows(), ["Glyphora"], "an error box or a stray window")
 
     def test_without_x_it_runs_natively_shaped_by_its_input_region(self):

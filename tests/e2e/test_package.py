@@ -22,10 +22,6 @@ def run(*argv, **kw):
     return subprocess.run(argv, capture_output=True, text=True, timeout=kw.pop("timeout", 120), **kw)
 
 
-def shape_pixels(rectangles):
-    return {(x, y) for rx, ry, rw, rh in rectangles for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
-
-
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -93,7 +89,7 @@ class PackageTest(unittest.TestCase):
             app = s.start_app(binary=program)
             app.wait_window()
             self.assertEqual(app.geometry()[2:], (mask.width, mask.height))
-            self.assertEqual(shape_pixels(app.shape_rectangles()), mask.visible(), app.stderr())
+            self.assertEqual(app.shape_pixels(), mask.visible(), app.stderr())
             self.assertEqual(app.mapped_windows(), ["Glyphora"], "an error box or a stray window")
             self.assertEqual(app.close(), 0)
 

@@ -411,6 +411,11 @@ class App:
         reply = win.shape_get_rectangles(kind)
         return [(r.x, r.y, r.width, r.height) for r in reply.rectangles]
 
+    def shape_pixels(self, win=None):
+        """The (x, y) of every pixel of the window's bounding shape."""
+        return {(x, y) for rx, ry, rw, rh in self.shape_rectangles(win)
+                for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
+
     def send_delete(self, win=None):
         win = win or self.window
         protocols = self.session.atom("WM_PROTOCOLS")
