@@ -3,7 +3,8 @@ its own words and exit status 1), a Wayland desktop with Xwayland (it runs
 on X11 by itself, shaped as on any X server) and one without (it runs
 natively: its skin outline is its input region, its face is drawn on a
 translucent window, and stay-on-top and the taskbar state are left out
-without a word)."""
+without a word). What the compositor shows of the native window is in
+test_wayland_face.py."""
 
 import os
 import subprocess

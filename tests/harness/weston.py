@@ -1,6 +1,8 @@
 """A Wayland desktop for end-to-end tests: Weston on its headless backend in
 place of Xvfb, with Xwayland (DISPLAY and WAYLAND_DISPLAY both set) or
-without it (WAYLAND_DISPLAY only).
+without it (WAYLAND_DISPLAY only); or, to look at what the compositor
+shows, Weston drawing its screen into a window of an Xvfb server that the
+program does not see (`on_screen`: grab() shows Weston's screen).
 
     with weston.Session(xwayland=False) as s:
         app = s.start_app(platform=None, extra_env={"WAYLAND_DEBUG": "client"})
@@ -19,16 +21,24 @@ SOCKET = "wayland-glyphora"
 
 
 class Session(xharness.Session):
-    def __init__(self, xwayland=False):
+    def __init__(self, xwayland=False, on_screen=False):
         super().__init__()
         self.xwayland = xwayland
+        self.on_screen = on_screen
 
     def _start_xvfb(self):
-        argv = ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0",
+        backend, env = "headless-backend.so", self.env
+        if self.on_screen:
+            # Weston's screen fills the Xvfb screen, at its top left.
+            super()._start_xvfb()
+            env = dict(self.env)
+            del self.env["DISPLAY"]
+            backend = "x11-backend.so"
+        argv = ["weston", f"--backend={backend}", f"--socket={SOCKET}", "--idle-time=0",
                 "--width=1280", "--height=1024"]
         if self.xwayland:
             argv.append("--xwayland")
-        proc = self.spawn("weston", argv)
+        proc = self.spawn("weston", argv, env=env)
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET)
 
         def listening():
