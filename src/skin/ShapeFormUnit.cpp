@@ -108,14 +108,6 @@ void TRirudovShapeForm::LoadSkin(const QString& folder)
 void TRirudovShapeForm::Paint(QPainter& canvas)
 {
     const QImage& face = FShapeSkin->Image();
-    // A translucent window shows what is painted: nothing outside the shape.
-    if (platform::PaintsOnTranslucentWindow(this)) {
-        canvas.setCompositionMode(QPainter::CompositionMode_Source);
-        canvas.fillRect(rect(), Qt::transparent);
-        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (!mask().isEmpty())
-            canvas.setClipRegion(mask());
-    }
     const QRect covered = QRect(QPoint(0, 0), face.size()) & rect();
     // Where no picture lies (no skin yet, or a window larger than it) the
     // window background shows instead of whatever was there before.
@@ -129,6 +121,14 @@ void TRirudovShapeForm::Paint(QPainter& canvas)
 void TRirudovShapeForm::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
+    // A translucent window shows what is painted: nothing outside the shape.
+    if (platform::PaintsOnTranslucentWindow(this)) {
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        canvas.fillRect(rect(), Qt::transparent);
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!mask().isEmpty())
+            canvas.setClipRegion(mask());
+    }
     Paint(canvas);
 }
 

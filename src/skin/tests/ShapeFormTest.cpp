@@ -278,18 +278,14 @@ TEST(ShapeForm, OnATranslucentWindowOnlyTheShapeIsPainted)
     SkinFolder skin;
     const QImage face = MaskImage(100, 60, QColor(10, 200, 30), {{0, 0, 20, 20}, {40, 20, 10, 10}});
     WriteFormSkin(skin, face);
-    struct PaintableForm : TRirudovShapeForm {
-        using TRirudovShapeForm::Paint;
-    } form;
+    TRirudovShapeForm form;
     form.setObjectName("MainForm");
     form.setAttribute(Qt::WA_TranslucentBackground);
     form.LoadSkin(skin.path());
 
     QImage canvas(100, 60, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::red);
-    QPainter painter(&canvas);
-    form.Paint(painter);
-    painter.end();
+    form.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
     for (const QPoint p : {QPoint(5, 5), QPoint(45, 25)})
         EXPECT_EQ(canvas.pixelColor(p).alpha(), 0) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(30, 5), QPoint(99, 59), QPoint(45, 35)})
