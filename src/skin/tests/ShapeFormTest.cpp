@@ -285,7 +285,7 @@ TEST(ShapeForm, OnATranslucentWindowOnlyTheShapeIsPainted)
 
     QImage canvas(100, 60, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::red);
-    form.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    form.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
     for (const QPoint p : {QPoint(5, 5), QPoint(45, 25)})
         EXPECT_EQ(canvas.pixelColor(p).alpha(), 0) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(30, 5), QPoint(99, 59), QPoint(45, 35)})
