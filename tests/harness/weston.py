@@ -1,8 +1,10 @@
 """A Wayland desktop for end-to-end tests: Weston on its headless backend in
 place of Xvfb, with Xwayland (DISPLAY and WAYLAND_DISPLAY both set) or
 without it (WAYLAND_DISPLAY only); or, to look at what the compositor
-shows, Weston drawing its screen into a window of an Xvfb server that the
-program does not see (`on_screen`: grab() shows Weston's screen).
+shows, Weston drawing its screen into a window at the top left of an Xvfb
+server that the program does not see (`on_screen`: grab() and the pointer
+of xdotool reach Weston's screen, which is a little smaller than Xvfb's, so
+that the pointer can enter it).
 
     with weston.Session(xwayland=False) as s:
         app = s.start_app(platform=None, extra_env={"WAYLAND_DEBUG": "client"})
@@ -18,6 +20,7 @@ import xharness
 from xharness import wait_for
 
 SOCKET = "wayland-glyphora"
+SCREEN = (1200, 1000)
 
 
 class Session(xharness.Session):
@@ -27,18 +30,15 @@ class Session(xharness.Session):
         self.on_screen = on_screen
 
     def _start_xvfb(self):
-        backend, env = "headless-backend.so", self.env
+        backend = "headless-backend.so"
         if self.on_screen:
-            # Weston's screen fills the Xvfb screen, at its top left.
             super()._start_xvfb()
-            env = dict(self.env)
-            del self.env["DISPLAY"]
             backend = "x11-backend.so"
         argv = ["weston", f"--backend={backend}", f"--socket={SOCKET}", "--idle-time=0",
-                "--width=1280", "--height=1024"]
+                f"--width={SCREEN[0]}", f"--height={SCREEN[1]}"]
         if self.xwayland:
             argv.append("--xwayland")
-        proc = self.spawn("weston", argv, env=env)
+        proc = self.spawn("weston", argv)
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET)
 
         def listening():
@@ -56,6 +56,19 @@ class Session(xharness.Session):
             self.display_name = re.search(r"xserver listening on display (:\d+)", self.log("weston")).group(1)
             self.env["DISPLAY"] = self.display_name
             self.display = xdisplay.Display(self.display_name)
+
+    def start_app(self, *args, extra_env=None, **kw):
+        # On Weston's screen the program sees no X display of its own.
+        if self.on_screen:
+            extra_env = dict(extra_env or {}, DISPLAY=None)
+        return super().start_app(*args, extra_env=extra_env, **kw)
+
+    def enter_screen(self, x, y):
+        """Moves the pointer into Weston's screen at (x, y) from outside it:
+        Weston takes the pointer's place when it enters, and then follows
+        its moves."""
+        self.move_pointer(SCREEN[0] + 20, SCREEN[1] + 10)
+        self.move_pointer(x, y)
 
 
 class Toplevel:

@@ -215,7 +215,8 @@ class Session:
                   platform="xcb", **kw):
         """Starts the program (or another binary named by an environment
         variable, or the one at `binary`) on Qt's `platform` (None: the
-        program chooses); further keywords go to spawn (stdin=, stdout=)."""
+        program chooses); a variable that `extra_env` gives as None is
+        unset; further keywords go to spawn (stdin=, stdout=)."""
         binary = binary or os.environ.get(binary_var)
         if not binary:
             raise HarnessError(f"{binary_var} is not set")
@@ -223,6 +224,7 @@ class Session:
         if platform:
             env["QT_QPA_PLATFORM"] = platform
         env.update(extra_env or {})
+        env = {key: value for key, value in env.items() if value is not None}
         proc = self.spawn(name, [binary, *args], env=env, **kw)
         return App(self, proc, name)
 
