@@ -40,6 +40,8 @@ class WaylandFaceTest(unittest.TestCase):
         session = weston.Session(on_screen=True)
         cls.session = s = session.__enter__()
         cls.addClassCleanup(session.__exit__, None, None, None)
+        # Weston's pointer in a corner, where it stays between the tests.
+        s.enter_screen(weston.SCREEN[0] - 3, weston.SCREEN[1] - 3)
         # The desktop once it has faded in: two grabs in a row alike.
         grabs = [cls.screen()]
         xharness.wait_for(lambda: grabs.append(cls.screen()) or grabs[-1].rows == grabs[-2].rows
@@ -76,16 +78,19 @@ class WaylandFaceTest(unittest.TestCase):
         # Towards the middle of the screen, so that the window stays on it.
         dx = 60 if ox + self.mask.width + 60 < weston.SCREEN[0] else -60
         dy = 80 if oy + self.mask.height + 80 < weston.SCREEN[1] else -80
-        x, y = ox + grip[0], oy + grip[1]
-        self.session.enter_screen(x, y)
-        self.session.xdotool("mousedown", 1)
-        for step in range(1, 7):
-            self.session.move_pointer(x + dx * step // 6, y + dy * step // 6)
-        self.session.xdotool("mouseup", 1)
-        # The pointer off the window again, so that its picture is the face alone.
-        self.session.move_pointer(weston.SCREEN[0] - 3, weston.SCREEN[1] - 3)
-        xharness.wait_for(lambda: locate(self.screen(), self.face) == (ox + dx, oy + dy), 10,
-                          f"the window moved by {(dx, dy)} from {(ox, oy)}")
+        self.session.enter_screen(ox + grip[0], oy + grip[1])
+        # There and back, so that the window ends where it was placed.
+        for (fx, fy), (tx, ty) in (((ox, oy), (ox + dx, oy + dy)), ((ox + dx, oy + dy), (ox, oy))):
+            x, y = fx + grip[0], fy + grip[1]
+            self.session.move_pointer(x, y)
+            self.session.xdotool("mousedown", 1)
+            for step in range(1, 7):
+                self.session.move_pointer(x + (tx - fx) * step // 6, y + (ty - fy) * step // 6)
+            self.session.xdotool("mouseup", 1)
+            # The pointer off the window again, so that its picture is the face alone.
+            self.session.move_pointer(weston.SCREEN[0] - 3, weston.SCREEN[1] - 3)
+            xharness.wait_for(lambda: locate(self.screen(), self.face) == (tx, ty), 10,
+                              f"the window moved from {(fx, fy)} to {(tx, ty)}")
         self.assertRegex(self.app.stderr(), r"-> xdg_toplevel@\d+\.move\(")
 
 

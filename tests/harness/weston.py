@@ -30,12 +30,17 @@ class Session(xharness.Session):
         self.on_screen = on_screen
 
     def _start_xvfb(self):
-        backend = "headless-backend.so"
+        # No panel: its clock would change what the screen shows.
+        config = os.path.join(self.tmp, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[shell]\npanel-position=none\n")
+        argv = ["weston", f"--config={config}", f"--socket={SOCKET}", "--idle-time=0",
+                f"--width={SCREEN[0]}", f"--height={SCREEN[1]}"]
         if self.on_screen:
             super()._start_xvfb()
-            backend = "x11-backend.so"
-        argv = ["weston", f"--backend={backend}", f"--socket={SOCKET}", "--idle-time=0",
-                f"--width={SCREEN[0]}", f"--height={SCREEN[1]}"]
+            argv += ["--backend=x11-backend.so", "--use-pixman"]
+        else:
+            argv.append("--backend=headless-backend.so")
         if self.xwayland:
             argv.append("--xwayland")
         proc = self.spawn("weston", argv)
