@@ -65,6 +65,7 @@ TMainForm::TMainForm(QWidget* owner)
     : TRirudovShapeForm(owner)
 {
     MainForm = this;
+    skinui::MainSkinHost = this;
     Application::RegisterForm(this);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Glyphora"));
@@ -88,6 +89,12 @@ void TMainForm::CreateParts()
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
     FontListBox1->OnClick = [this](QObject*) { Application::Guard([this] { FontListBox1Click(); }); };
+    // Fonts installed or removed: the mirror list follows the font list, so
+    // that a click still finds its entry's title at the same index.
+    FontListBox1->OnFontsChanged = [this](QObject*) {
+        ListBox1->clear();
+        ListBox1->addItems(FontListBox1->Items());
+    };
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The design font and text are laid out only once the first settings

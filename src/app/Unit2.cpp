@@ -6,37 +6,17 @@
 #include <platform/Colors.h>
 #include <platform/Convert.h>
 #include <platform/Fonts.h>
+#include <widgets/VrGradient.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 
 TForm2* Form2 = nullptr;
 
 namespace {
-
-// A background that runs from its start colour at the top to black at the bottom.
-class TVrGradient : public QWidget {
-public:
-    explicit TVrGradient(QWidget* owner)
-        : QWidget(owner)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-    QColor StartColor = Qt::white;
-    QColor EndColor = Qt::black;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, StartColor);
-        gradient.setColorAt(1, EndColor);
-        QPainter(this).fillRect(rect(), gradient);
-    }
-};
 
 // Sets a widget's font: the design's name, drawn in its installed stand-in.
 void SetDesignFont(QWidget* widget, const QString& name, int points)
@@ -71,6 +51,22 @@ QLabel* NewPanel(QWidget* owner, const QString& name, const QRect& bounds, const
     return panel;
 }
 
+// Gives `part` a "Copy character" item in its context menu and Ctrl+C while
+// it has the focus: both put the character `text` gives on the clipboard,
+// and nothing when there is none.
+void AddCopyAction(QWidget* part, std::function<QString()> text)
+{
+    auto* copy = new QAction(QStringLiteral("Copy character"), part);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(copy, &QAction::triggered, part, platform::Application::Guarded([text = std::move(text)] {
+        if (const QString character = text(); !character.isEmpty())
+            QGuiApplication::clipboard()->setText(character);
+    }));
+    part->addAction(copy);
+    part->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* owner)
@@ -90,14 +86,19 @@ TForm2::TForm2(QWidget* owner)
     CharMap1->SetColor(platform::clWhite);
     CharMap1->OnClick = platform::Application::Guarded([this] { CharMap1Click(); });
 
-    auto* gradient = new TVrGradient(this);
-    gradient->setObjectName(QStringLiteral("VrGradient1"));
-    gradient->setGeometry(rect());
-    gradient->lower();
-    VrGradient1 = gradient;
+    VrGradient1 = new widgets::TVrGradient(this);
+    VrGradient1->setObjectName(QStringLiteral("VrGradient1"));
+    VrGradient1->SetStartColor(platform::clWhite);
+    VrGradient1->setGeometry(rect());
+    VrGradient1->lower();
 
     Panel1 = NewPanel(this, QStringLiteral("Panel1"), {403, 119, 74, 30}, QStringLiteral("32"), 16);
     Label1 = NewPanel(this, QStringLiteral("Label1"), {391, 8, 97, 106}, QStringLiteral("A"), 48);
+
+    AddCopyAction(CharMap1, [this] { return platform::CodePageText(CharMap1->SelectedChar() & 0xFF); });
+    // The large display takes the focus from a click, for Ctrl+C.
+    Label1->setFocusPolicy(Qt::ClickFocus);
+    AddCopyAction(Label1, [this] { return Label1->text(); });
 
     Button1 = new QPushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +13,20 @@
 #include <sys/resource.h>
 
 #include <platform/Application.h>
+#include <platform/MessageDlg.h>
 
 namespace testsupport {
+
+namespace {
+
+void FailOnErrorBoxOnly()
+{
+    platform::Application::SetErrorPresenter([](const QString&, const QString& text) {
+        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
+    });
+}
+
+} // namespace
 
 QStringList installedFamilies()
 {
@@ -44,7 +60,7 @@ ErrorBoxRecorder::ErrorBoxRecorder()
 
 ErrorBoxRecorder::~ErrorBoxRecorder()
 {
-    FailOnErrorBox();
+    FailOnErrorBoxOnly();
 }
 
 QByteArray fileBytes(const QString& path)
@@ -79,11 +95,55 @@ bool WithFileSizeLimit(long bytes, const std::function<void()>& body)
     return true;
 }
 
+MessageBoxRecorder::MessageBoxRecorder()
+{
+    platform::SetMessagePresenter([this](platform::TMsgDlgType, const QString& caption, const QString& text) {
+        m_captions.append(caption);
+        m_texts.append(text);
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    FailOnMessageBox();
+}
+
+void FailOnMessageBox()
+{
+    platform::SetMessagePresenter([](platform::TMsgDlgType, const QString&, const QString& text) {
+        ADD_FAILURE() << "unexpected message box: " << text.toStdString();
+    });
+}
+
 void FailOnErrorBox()
 {
-    platform::Application::SetErrorPresenter([](const QString&, const QString& text) {
-        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
-    });
+    FailOnMessageBox();
+    FailOnErrorBoxOnly();
+}
+
+namespace {
+const char* const kOpenedSchemes[] = {"mailto", "https", "http", "file"};
+} // namespace
+
+void LeftClick(QWidget* widget, QPointF at)
+{
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    }
+}
+
+OpenedUrls::OpenedUrls()
+{
+    for (const char* scheme : kOpenedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+}
+
+OpenedUrls::~OpenedUrls()
+{
+    for (const char* scheme : kOpenedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 } // namespace testsupport

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 namespace testsupport {
 
@@ -29,9 +35,25 @@ void putFile(const QString& path, const QByteArray& bytes);
 // not be set.
 bool WithFileSizeLimit(long bytes, const std::function<void()>& body);
 
-// A modal error box would stop a test program for good: outside an
-// ErrorBoxRecorder, an error box fails the running test instead.
+// A modal box would stop a test program for good: outside an
+// ErrorBoxRecorder (or a MessageBoxRecorder), an error box (or a message
+// box) fails the running test instead.
 void FailOnErrorBox();
+void FailOnMessageBox();
+
+// Records what the message boxes of the program (warnings and the like)
+// would have shown; outside one, such a box fails the running test.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    const QStringList& texts() const { return m_texts; }
+    const QStringList& captions() const { return m_captions; }
+
+private:
+    QStringList m_texts;
+    QStringList m_captions;
+};
 
 // Records what the application's error box would have shown.
 class ErrorBoxRecorder {
@@ -45,6 +67,23 @@ public:
 private:
     QStringList m_texts;
     QStringList m_captions;
+};
+
+// A left button press and release at `at`, sent straight to the widget.
+void LeftClick(QWidget* widget, QPointF at = QPointF(3, 3));
+
+// Receives what the program hands to the desktop to open (mailto, http,
+// https and file links) while it exists, instead of the desktop.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls();
+    ~OpenedUrls() override;
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
 };
 
 } // namespace testsupport

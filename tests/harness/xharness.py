@@ -374,6 +374,17 @@ class App:
                 pass
         return titles
 
+    def popup(self):
+        """The program's popup menu window while it is open, or None."""
+        for win in self.find_windows(None):
+            try:
+                attributes = win.get_attributes()
+                if attributes.override_redirect and attributes.map_state == X.IsViewable:
+                    return win
+            except xerror.BadWindow:
+                pass
+        return None
+
     def title(self, win):
         prop = win.get_full_property(self.session.atom("_NET_WM_NAME"), self.session.atom("UTF8_STRING"))
         return prop.value.decode() if prop else win.get_wm_name()

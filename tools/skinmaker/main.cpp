@@ -4,6 +4,7 @@
 //   glyphora-skinmaker [--skins <dir>] [--icons <dir>] [--glass <dir>] [--font-dir <dir>]...
 //   glyphora-skinmaker --preview <skin folder> <out.png>
 
+#include "BrowserIcon.h"
 #include "GlassSkin.h"
 #include "Icon.h"
 #include "Preview.h"
@@ -35,6 +36,8 @@ void writeIcons(const QString& folder)
         throw std::runtime_error("cannot create folder " + folder.toStdString());
     for (int size : {16, 32, 48, 64, 128, 256})
         writeImage(QDir(folder).filePath(QStringLiteral("glyphora-%1.png").arg(size)), drawIcon(size), "PNG");
+    for (int size : {16, 32})
+        writeImage(QDir(folder).filePath(QStringLiteral("skinbrowser-%1.png").arg(size)), drawBrowserIcon(size), "PNG");
 }
 
 } // namespace
