@@ -8,18 +8,25 @@
 
 #include <fontctl/FontListBox.h>
 #include <platform/Application.h>
+#include <platform/Display.h>
 #include <platform/Fonts.h>
 #include <platform/PaintProbe.h>
 #include <platform/ProcessEnd.h>
 #include <platform/SingleInstance.h>
+
+#include <GlyphoraVersion.h>
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv)
 {
+    // With no display to run on, say so plainly instead of Qt's abort.
+    if (!platform::PrepareDisplay())
+        return 1;
     // 1.
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(GLYPHORA_APP_ID));
     // The program ends when the main window closes, and only then: closing
     // the character map while the main window is hidden must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,6 +1,7 @@
 #include "TrayIcon.h"
 
 #include "Application.h"
+#include "Display.h"
 #include "Window.h"
 
 #include <QEvent>
@@ -48,6 +49,10 @@ void TCoolTrayIcon::SetMinimizeToTray(bool on)
 
 void TCoolTrayIcon::SetIconVisible(bool visible)
 {
+    // On Wayland only a tray reached over D-Bus takes the icon; without one
+    // the icon stays hidden, and minimising iconifies the window.
+    if (visible && IsWayland() && !TrayAvailable())
+        return;
     m_icon->setVisible(visible);
     if (visible)
         m_trayWatch->start();

@@ -102,9 +102,6 @@ class SkinFrameTest(a11y.SessionTest):
                 pass
         return None
 
-    def popup(self):
-        return self.app.popup()
-
     def docked_icon(self):
         return self.app.docked_icon(self.tray)
 
@@ -115,7 +112,7 @@ class SkinFrameTest(a11y.SessionTest):
         and its picture once painted."""
         point = centre(self.skin.rect("MenuButton"))
         self.click(point)
-        menu = self.wait(self.popup, "the popup menu")
+        menu = self.wait(self.app.popup, "the popup menu")
         x, y, _, _ = self.app.geometry()
         self.assertEqual(self.app.geometry(menu)[:2], (x + point[0], y + point[1]))
 
@@ -203,7 +200,7 @@ class SkinFrameTest(a11y.SessionTest):
             self.session.move_pointer(ix + 3, iy + 4)
             self.session.xdotool("click", 3)
             try:
-                menu = xharness.wait_for(self.popup, 3, "the popup menu")
+                menu = xharness.wait_for(self.app.popup, 3, "the popup menu")
                 break
             except xharness.HarnessError:
                 if attempt == 2:
