@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QTextBlock>
 
 namespace platform {
@@ -76,7 +77,7 @@ void TMemo::EndUpdate()
         return;
     m_fontPending = false;
     QEvent fontChange(QEvent::FontChange);
-    QPlainTextEdit::changeEvent(&fontChange);
+    changeEvent(&fontChange);
 }
 
 void TMemo::changeEvent(QEvent* event)
@@ -86,6 +87,18 @@ void TMemo::changeEvent(QEvent* event)
         return;
     }
     QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        AdjustScrollBars();
+}
+
+// The edit recounts its scroll range when the number of lines or the widest
+// line changes, not when its lines only grow taller or wrap anew in another
+// font: the text can overflow with no scroll bar until the next edit. A
+// resize to the same size makes it recount now.
+void TMemo::AdjustScrollBars()
+{
+    QResizeEvent same(size(), size());
+    QPlainTextEdit::resizeEvent(&same);
 }
 
 void TMemo::insertFromMimeData(const QMimeData* source)

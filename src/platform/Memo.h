@@ -34,6 +34,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void AdjustScrollBars();
+
     int m_updating = 0;
     bool m_fontPending = false;
 };

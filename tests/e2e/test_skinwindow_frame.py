@@ -103,22 +103,7 @@ class SkinFrameTest(a11y.SessionTest):
         return None
 
     def docked_icon(self):
-        """The program's icon window inside the tray host, while it shows there."""
-
-        def under_tray(win, in_tray):
-            try:
-                pid = win.get_full_property(self.session.atom("_NET_WM_PID"), Xatom.CARDINAL)
-                owner = pid.value[0] if pid else None
-                if in_tray and owner == self.app.proc.pid and self.viewable(win):
-                    return win
-                for child in win.query_tree().children:
-                    if (found := under_tray(child, in_tray or owner == self.tray.pid)):
-                        return found
-            except xerror.BadWindow:
-                pass
-            return None
-
-        return under_tray(self.session.display.screen().root, False)
+        return self.app.docked_icon(self.tray)
 
     # -- tests -------------------------------------------------------------
 
