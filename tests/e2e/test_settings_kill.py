@@ -100,7 +100,12 @@ class EndFromOutsideTest(unittest.TestCase):
             run_conf = os.path.join(run_home, "Glyphora", "Glyphora.conf")
             with open(run_conf, "wb") as f:
                 f.write(OLD_FILE)
-            proc_app = self.session.start_app(extra_env={"XDG_CONFIG_HOME": run_home}, name=f"run{index}")
+            # Each run has a runtime folder of its own: the runs overlap, and
+            # a start that found another run's copy would hand over to it.
+            runtime = os.path.join(run_home, "runtime")
+            os.makedirs(runtime, mode=0o700)
+            proc_app = self.session.start_app(extra_env={"XDG_CONFIG_HOME": run_home, "XDG_RUNTIME_DIR": runtime},
+                                              name=f"run{index}")
             try:
                 wait_mapped(self.session, proc_app.proc.pid)
                 proc_app.proc.send_signal(signal.SIGTERM)
