@@ -194,7 +194,7 @@ void TFontListBox::paintEvent(QPaintEvent* event)
 void TFontListBox::WatchFonts()
 {
     connect(platform::FontFolderWatcher::Instance(), &platform::FontFolderWatcher::Changed, this,
-            [this] { platform::Application::Guard([this] { FontsChanged(); }); });
+            platform::Application::Guarded([this] { FontsChanged(); }));
 }
 
 void TFontListBox::FontsChanged()
