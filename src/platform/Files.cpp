@@ -58,8 +58,9 @@ QString OpenRegularFile(QFile& file, const QString& path)
     if (fd < 0)
         return reason(errno);
     struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        const QString why = ::fstat(fd, &opened) != 0 ? reason(errno) : notRegular(opened.st_mode);
+    const bool known = ::fstat(fd, &opened) == 0;
+    if (!known || !S_ISREG(opened.st_mode)) {
+        const QString why = known ? notRegular(opened.st_mode) : reason(errno);
         ::close(fd);
         return why;
     }
