@@ -10,7 +10,8 @@ Every skin must be complete (all files, every coord.ini key), its bitmaps
 shape that is no rectangle, the window's mask with a hole in it, the faces
 of each button the same size and outline as its mask, and the font list,
 settings panel, preview text and buttons on the window's visible face,
-apart from one another. Bad skin folders given to the preview make a clear
+apart from one another, and the font list coloured so that both letters of
+the TrueType mark show and the family names read easily. Bad skin folders given to the preview make a clear
 error, never a crash.
 """
 
