@@ -2,6 +2,7 @@
 
 #include <platform/Colors.h>
 #include <skin/ShapeFormUnit.h>
+#include <skinui/SkinHost.h>
 
 #include <QString>
 #include <QWidget>
@@ -31,7 +32,7 @@ class TRirudovShapeButton;
 
 // The main window: the installed fonts, the settings panel and the preview,
 // in a shaped frame of its skin with its own title buttons, menu and tray icon.
-class TMainForm : public TRirudovShapeForm {
+class TMainForm : public TRirudovShapeForm, public skinui::TSkinHost {
     Q_OBJECT
 
 public:
@@ -95,7 +96,13 @@ public:
     void CoolTrayIcon1DblClick();
 
     // Skin application: puts the skin named in SkinName onto the window.
-    void ZemShowSkin();
+    void ZemShowSkin() override;
+
+    // The parts the skin windows work on.
+    QLineEdit* SkinNameEdit() const override { return SkinName; }
+    QLabel* FontNameLabel() const override { return Label1; }
+    fontctl::TFontListBox* FontList() const override { return FontListBox1; }
+
     // Colour text "r,g,b" (decimal, red first) to ParsedColor.
     void MyColor(const QString& text);
     // Six hexadecimal digits, two each for red, green and blue, to ParsedColor.

@@ -6,37 +6,14 @@
 #include <platform/Colors.h>
 #include <platform/Convert.h>
 #include <platform/Fonts.h>
+#include <widgets/VrGradient.h>
 
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 
 TForm2* Form2 = nullptr;
 
 namespace {
-
-// A background that runs from its start colour at the top to black at the bottom.
-class TVrGradient : public QWidget {
-public:
-    explicit TVrGradient(QWidget* owner)
-        : QWidget(owner)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-    QColor StartColor = Qt::white;
-    QColor EndColor = Qt::black;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, StartColor);
-        gradient.setColorAt(1, EndColor);
-        QPainter(this).fillRect(rect(), gradient);
-    }
-};
 
 // Sets a widget's font: the design's name, drawn in its installed stand-in.
 void SetDesignFont(QWidget* widget, const QString& name, int points)
@@ -90,11 +67,11 @@ TForm2::TForm2(QWidget* owner)
     CharMap1->SetColor(platform::clWhite);
     CharMap1->OnClick = platform::Application::Guarded([this] { CharMap1Click(); });
 
-    auto* gradient = new TVrGradient(this);
-    gradient->setObjectName(QStringLiteral("VrGradient1"));
-    gradient->setGeometry(rect());
-    gradient->lower();
-    VrGradient1 = gradient;
+    VrGradient1 = new widgets::TVrGradient(this);
+    VrGradient1->setObjectName(QStringLiteral("VrGradient1"));
+    VrGradient1->SetStartColor(platform::clWhite);
+    VrGradient1->setGeometry(rect());
+    VrGradient1->lower();
 
     Panel1 = NewPanel(this, QStringLiteral("Panel1"), {403, 119, 74, 30}, QStringLiteral("32"), 16);
     Label1 = NewPanel(this, QStringLiteral("Label1"), {391, 8, 97, 106}, QStringLiteral("A"), 48);

@@ -24,3 +24,13 @@ public:
 };
 
 } // namespace platform
+
+namespace platform {
+
+// Raised when a file-system operation such as a change of folder fails.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "RirudovShapeButton.h"
 
+#include "RirudovShapeGlassForm.h"
+
 #include <platform/Application.h>
 #include <platform/Files.h>
 #include <platform/Sound.h>
@@ -218,7 +220,10 @@ void TRirudovShapeButton::paintEvent(QPaintEvent*)
 void TRirudovShapeButton::DrawFace(QPainter& canvas, const platform::TBitmap& face)
 {
     QRegion uncovered(rect());
-    const auto copy = [&](const platform::TBitmap& bitmap) {
+    // On a glass form every face is first blended where the button lies.
+    auto* glass = qobject_cast<TRirudovShapeGlassForm*>(parentWidget());
+    const auto copy = [&](const platform::TBitmap& chosen) {
+        const platform::TBitmap& bitmap = glass ? *glass->composeControlImage(x(), y(), &chosen) : chosen;
         const QRect covered = QRect(QPoint(0, 0), bitmap.Image().size()) & rect();
         if (bitmap.Image().isNull() || covered.isEmpty() || !uncovered.intersects(covered))
             return;

@@ -2,12 +2,49 @@
 
 #include <QDialog>
 
-// Until its own window is built, an empty dialog of its class.
+class QFrame;
+class QLabel;
+class QListWidget;
+class TRirudovShapeImage;
+namespace skinui { class TStrings; }
+namespace widgets {
+class TVrGradient;
+class TVrShadowButton;
+} // namespace widgets
+
+// The skin browser: the installed skins in a sorted list, the outline of the
+// selected one as a preview, and "Change skin" to put it on the main window.
 class TForm22 : public QDialog {
     Q_OBJECT
 
 public:
     explicit TForm22(QWidget* owner = nullptr);
+
+    // Parts, in the order of their declaration.
+    widgets::TVrGradient* VrGradient1 = nullptr;
+    widgets::TVrShadowButton* VrShadowButton1 = nullptr;
+    widgets::TVrShadowButton* VrShadowButton2 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    TRirudovShapeImage* MySpot = nullptr;
+    // Said on the preview panel when no skin is listed.
+    QLabel* NoSkinsLabel = nullptr;
+
+    // Handlers.
+    void FormShow();
+    void ListBox1Click();
+    void VrShadowButton1Click();
+    void VrShadowButton2Click();
+    // Appends the names of the folders below `path` to `list` (see skinui::ListDir).
+    void ListDir(const QString& path, skinui::TStrings& list, const QString& mask);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowPreview(const QString& skin);
+    void SelectRow(int row);
+    QString SkinsFolder() const;
 };
 
 extern TForm22* Form22;

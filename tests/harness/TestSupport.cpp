@@ -9,8 +9,20 @@
 #include <sys/resource.h>
 
 #include <platform/Application.h>
+#include <platform/MessageDlg.h>
 
 namespace testsupport {
+
+namespace {
+
+void FailOnErrorBoxOnly()
+{
+    platform::Application::SetErrorPresenter([](const QString&, const QString& text) {
+        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
+    });
+}
+
+} // namespace
 
 QStringList installedFamilies()
 {
@@ -44,7 +56,7 @@ ErrorBoxRecorder::ErrorBoxRecorder()
 
 ErrorBoxRecorder::~ErrorBoxRecorder()
 {
-    FailOnErrorBox();
+    FailOnErrorBoxOnly();
 }
 
 QByteArray fileBytes(const QString& path)
@@ -79,11 +91,30 @@ bool WithFileSizeLimit(long bytes, const std::function<void()>& body)
     return true;
 }
 
+MessageBoxRecorder::MessageBoxRecorder()
+{
+    platform::SetMessagePresenter([this](platform::TMsgDlgType, const QString& caption, const QString& text) {
+        m_captions.append(caption);
+        m_texts.append(text);
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    FailOnMessageBox();
+}
+
+void FailOnMessageBox()
+{
+    platform::SetMessagePresenter([](platform::TMsgDlgType, const QString&, const QString& text) {
+        ADD_FAILURE() << "unexpected message box: " << text.toStdString();
+    });
+}
+
 void FailOnErrorBox()
 {
-    platform::Application::SetErrorPresenter([](const QString&, const QString& text) {
-        ADD_FAILURE() << "unexpected error box: " << text.toStdString();
-    });
+    FailOnMessageBox();
+    FailOnErrorBoxOnly();
 }
 
 } // namespace testsupport

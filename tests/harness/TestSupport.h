@@ -29,9 +29,25 @@ void putFile(const QString& path, const QByteArray& bytes);
 // not be set.
 bool WithFileSizeLimit(long bytes, const std::function<void()>& body);
 
-// A modal error box would stop a test program for good: outside an
-// ErrorBoxRecorder, an error box fails the running test instead.
+// A modal box would stop a test program for good: outside an
+// ErrorBoxRecorder (or a MessageBoxRecorder), an error box (or a message
+// box) fails the running test instead.
 void FailOnErrorBox();
+void FailOnMessageBox();
+
+// Records what the message boxes of the program (warnings and the like)
+// would have shown; outside one, such a box fails the running test.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    const QStringList& texts() const { return m_texts; }
+    const QStringList& captions() const { return m_captions; }
+
+private:
+    QStringList m_texts;
+    QStringList m_captions;
+};
 
 // Records what the application's error box would have shown.
 class ErrorBoxRecorder {

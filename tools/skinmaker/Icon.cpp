@@ -30,17 +30,10 @@ QPainterPath letterG(qreal radius)
 
 } // namespace
 
-QImage drawIcon(int size)
+void paintTile(QPainter& p, int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 256.0, size / 256.0);
-    const bool small = size < 48;
-    const qreal unit = 256.0 / size;    // one device pixel in design units
-
-    // Tile: graphite gradient, dark rim, lit top edge.
+    const qreal unit = 256.0 / size;
+    // Graphite gradient, dark rim, lit top edge.
     QLinearGradient tile(0, kTile.top(), 0, kTile.bottom());
     tile.setColorAt(0, QColor(66, 72, 84));
     tile.setColorAt(1, QColor(24, 27, 33));
@@ -50,6 +43,17 @@ QImage drawIcon(int size)
     p.setPen(QPen(QColor(255, 255, 255, 46), std::max(3.0, unit)));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(kTile.adjusted(6, 6, -6, -6), kTileRadius - 6, kTileRadius - 6);
+}
+
+QImage drawIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    const bool small = size < 48;
+    paintTile(p, size);
 
     // Guide lines of a glyph editor: cap height and baseline.
     if (!small) {

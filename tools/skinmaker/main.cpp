@@ -1,9 +1,11 @@
 // glyphora-skinmaker: draws Glyphora's bundled skins and icons, and previews
 // a skin folder.
 //
-//   glyphora-skinmaker [--skins <dir>] [--icons <dir>] [--font-dir <dir>]...
+//   glyphora-skinmaker [--skins <dir>] [--icons <dir>] [--glass <dir>] [--font-dir <dir>]...
 //   glyphora-skinmaker --preview <skin folder> <out.png>
 
+#include "BrowserIcon.h"
+#include "GlassSkin.h"
 #include "Icon.h"
 #include "Preview.h"
 #include "SkinDesign.h"
@@ -22,7 +24,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: glyphora-skinmaker [--skins <dir>] [--icons <dir>] [--font-dir <dir>]...\n"
+    std::fputs("usage: glyphora-skinmaker [--skins <dir>] [--icons <dir>] [--glass <dir>] [--font-dir <dir>]...\n"
                "       glyphora-skinmaker --preview <skin folder> <out.png>\n",
                stderr);
     return 2;
@@ -34,6 +36,8 @@ void writeIcons(const QString& folder)
         throw std::runtime_error("cannot create folder " + folder.toStdString());
     for (int size : {16, 32, 256})
         writeImage(QDir(folder).filePath(QStringLiteral("glyphora-%1.png").arg(size)), drawIcon(size), "PNG");
+    for (int size : {16, 32})
+        writeImage(QDir(folder).filePath(QStringLiteral("skinbrowser-%1.png").arg(size)), drawBrowserIcon(size), "PNG");
 }
 
 } // namespace
@@ -50,7 +54,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
 
-    QString skinsDir, iconsDir, previewFolder, previewOut;
+    QString skinsDir, iconsDir, glassDir, previewFolder, previewOut;
     QStringList fontDirs;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -59,6 +63,8 @@ int main(int argc, char** argv)
             skinsDir = args[++i];
         else if (a == "--icons" && hasValue)
             iconsDir = args[++i];
+        else if (a == "--glass" && hasValue)
+            glassDir = args[++i];
         else if (a == "--font-dir" && hasValue)
             fontDirs << args[++i];
         else if (a == "--preview" && i + 2 < args.size()) {
@@ -67,7 +73,7 @@ int main(int argc, char** argv)
         } else
             return usage();
     }
-    const bool generate = !skinsDir.isEmpty() || !iconsDir.isEmpty();
+    const bool generate = !skinsDir.isEmpty() || !iconsDir.isEmpty() || !glassDir.isEmpty();
     if (generate == !previewFolder.isEmpty())
         return usage();
     if (fontDirs.isEmpty())
@@ -84,6 +90,8 @@ int main(int argc, char** argv)
                 writeSkin(skin, fonts, QDir(skinsDir).filePath(skin.name));
         if (!iconsDir.isEmpty())
             writeIcons(iconsDir);
+        if (!glassDir.isEmpty())
+            writeGlassSkin(fonts, glassDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glyphora-skinmaker: %s\n", e.what());
         return 1;

@@ -29,6 +29,7 @@ inline void DestroyWindows()
     for (QWidget* w : std::initializer_list<QWidget*>{Form22, Form3, Form4, Form2, MainForm})
         delete w;
     MainForm = nullptr;
+    skinui::MainSkinHost = nullptr;
     Form2 = nullptr;
     Form4 = nullptr;
     Form3 = nullptr;

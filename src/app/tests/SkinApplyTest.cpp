@@ -173,6 +173,19 @@ TEST_F(SkinApplication, PlacesAndColoursTheControlsFromCoordIni)
     EXPECT_EQ(MainForm->MenuButton->size(), QSize(24, 24));
 }
 
+// The skin windows see the main window through its host interface only.
+TEST_F(SkinApplication, TheSkinWindowsReachTheMainWindowThroughItsHost)
+{
+    skinui::TSkinHost* host = skinui::MainSkinHost;
+    ASSERT_EQ(host, static_cast<skinui::TSkinHost*>(MainForm));
+    EXPECT_EQ(host->SkinNameEdit(), MainForm->SkinName);
+    EXPECT_EQ(host->FontNameLabel(), MainForm->Label1);
+    EXPECT_EQ(host->FontList(), MainForm->FontListBox1);
+    writeCoord(kUnusual);
+    host->ZemShowSkin();
+    EXPECT_EQ(MainForm->FontListBox1->geometry(), QRect(300, 40, 200, 150));
+}
+
 TEST_F(SkinApplication, WithoutCoordIniEveryValueTakesItsDefault)
 {
     MainForm->ZemShowSkin();

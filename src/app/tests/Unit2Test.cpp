@@ -2,6 +2,7 @@
 #include <fontctl/CharMap.h>
 #include <platform/Application.h>
 #include <platform/Fonts.h>
+#include <widgets/VrGradient.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -80,6 +81,7 @@ TEST_F(Form2Test, DesignLayout)
 
     // The gradient fills the window behind every other part.
     EXPECT_EQ(form->VrGradient1->geometry(), QRect(0, 0, 493, 258));
+    EXPECT_EQ(form->VrGradient1->StartColor(), platform::clWhite);
     EXPECT_EQ(form->childAt(2, 2), form->VrGradient1);
     EXPECT_EQ(form->childAt(100, 100), form->CharMap1);
     EXPECT_EQ(form->childAt(440, 60), form->Label1);

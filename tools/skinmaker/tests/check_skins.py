@@ -285,8 +285,9 @@ class Maker(unittest.TestCase):
                         self.assertEqual([], diff + errors, sub.left)
 
     def test_icons_are_pngs_of_their_sizes(self):
-        for size in (16, 32, 256):
-            with open(os.path.join(ARGS.icons, f"glyphora-{size}.png"), "rb") as f:
+        for name, size in [("glyphora", 16), ("glyphora", 32), ("glyphora", 256),
+                           ("skinbrowser", 16), ("skinbrowser", 32)]:
+            with open(os.path.join(ARGS.icons, f"{name}-{size}.png"), "rb") as f:
                 head = f.read(24)
             self.assertEqual(b"\x89PNG\r\n\x1a\n", head[:8])
             self.assertEqual((size, size), struct.unpack(">II", head[16:24]))

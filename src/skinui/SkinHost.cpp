@@ -1,0 +1,7 @@
+#include "SkinHost.h"
+
+namespace skinui {
+
+TSkinHost* MainSkinHost = nullptr;
+
+} // namespace skinui

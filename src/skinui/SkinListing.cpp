@@ -1,0 +1,68 @@
+#include "SkinListing.h"
+
+#include <platform/Application.h>
+#include <platform/Exception.h>
+#include <platform/FileSearch.h>
+#include <platform/MessageDlg.h>
+
+namespace skinui {
+
+namespace {
+
+const QString kRoot = QStringLiteral("/");
+
+// Enters a folder, trying once more when the first change fails; false and
+// the warning when both fail.
+bool EnterFolder(const QString& path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            platform::ChDir(path);
+            return true;
+        } catch (const platform::EInOutError&) {
+        }
+    }
+    platform::MessageDlg(QStringLiteral("Error occurred by trying to change directory"),
+                         platform::TMsgDlgType::mtWarning);
+    return false;
+}
+
+QString Join(const QString& folder, const QString& name)
+{
+    return folder == kRoot ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+void ListDir(const QString& path, TStrings& list, const QString& mask)
+{
+    // Enter the folder.
+    if (!EnterFolder(path))
+        return;
+    // The search pattern: the path, a slash unless it is the root, the mask.
+    const QString pattern = Join(path, mask);
+    // Every entry in the file system's order: plain folders are listed and
+    // walked, other entries listed only with a mask other than "*.*".
+    platform::TFileSearch search;
+    platform::TSearchRec rec;
+    bool found = search.FindFirst(pattern, platform::faAnyFile, rec);
+    while (found) {
+        if (rec.Attr == platform::faDirectory) {
+            if (rec.Name != u"." && rec.Name != u"..") {
+                const QString folder = Join(platform::GetCurrentDir(), rec.Name);
+                list.Add(rec.Name);
+                ListDir(folder, list, mask);
+            }
+        } else if (mask != u"*.*") {
+            list.Add(rec.Name);
+        }
+        found = search.FindNext(rec);
+        platform::Application::ProcessMessages();
+    }
+    search.FindClose();
+    // Leave the folder for its parent.
+    if (platform::GetCurrentDir() != kRoot)
+        platform::ChDir(QStringLiteral(".."));
+}
+
+} // namespace skinui
