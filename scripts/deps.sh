@@ -7,13 +7,8 @@ set -euo pipefail
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libqt6gui6
             libxcb1-dev libfontconfig-dev fontconfig
             libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation)
-<<<<<<< HEAD
 test_pkgs=(git xvfb xauth python3 python3-xlib python3-pyatspi gir1.2-atspi-2.0
-           at-spi2-core dbus openbox trayer x11-utils xdotool imagemagick)
-=======
-test_pkgs=(xvfb xauth python3 python3-xlib python3-pyatspi gir1.2-atspi-2.0
            at-spi2-core dbus openbox trayer x11-utils xdotool imagemagick xcompmgr)
->>>>>>> main
 bench_pkgs=(python3-fonttools python3 xvfb)
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
