@@ -1,8 +1,8 @@
-"""A new user's first run: the repository cloned into an empty folder, the
-README's run command started there on an X server, builds the program and
-shows the skinned window of the default skin (its shape the skin's mask)
-without an error box. Installing that build then puts the bundled skins
-beside the installed program."""
+"""A new user's first run: the repository (its last commit) cloned into an
+empty folder, the README's run command started there on an X server, builds
+the program and shows the skinned window of the default skin (its shape the
+skin's mask) without an error box. Installing that build then puts the
+bundled skins beside the installed program."""
 
 import os
 import subprocess
