@@ -210,7 +210,9 @@ def main():
         if not os.access(program, os.X_OK):
             raise HarnessError(f"{name} program {program} is missing; build it first")
     # Without its default skin the program stops at the error box and never paints.
-    default_skin = os.path.join(os.path.dirname(args.glyphora), "Skins", "Roviz", "mask_MainForm.bmp")
+    # The skins lie beside the program file itself, not beside a launcher link to it.
+    default_skin = os.path.join(os.path.dirname(os.path.realpath(args.glyphora)), "Skins", "Roviz",
+                                "mask_MainForm.bmp")
     if not os.path.isfile(default_skin):
         raise HarnessError(f"{default_skin} is missing; build the skins (target glyphora_skins)")
     if shutil.which("Xvfb") is None:

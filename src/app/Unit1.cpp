@@ -9,7 +9,6 @@
 #include <platform/Convert.h>
 #include <platform/Fonts.h>
 #include <platform/Memo.h>
-#include <platform/RegIniFile.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using platform::Application;
 
@@ -28,10 +26,7 @@ QString CurrentFontName;
 
 namespace {
 
-const QString kDefaultText = QStringLiteral("Glyphora\r\n\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n1234567890");
 const QString kMapCaption = QStringLiteral("Characters map - Font name: ");
-// The settings live in this section of the per-user store.
-const QString kSection = QStringLiteral("Glyphora");
 
 QFont sized(QFont font, int points, bool bold = false, bool italic = false, bool underline = false,
             bool strikeOut = false)
@@ -89,6 +84,12 @@ void TMainForm::CreateParts()
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
     FontListBox1->OnClick = [this](QObject*) { Application::Guard([this] { FontListBox1Click(); }); };
+    // Fonts installed or removed: the mirror list follows the font list, so
+    // that a click still finds its entry's title at the same index.
+    FontListBox1->OnFontsChanged = [this](QObject*) {
+        ListBox1->clear();
+        ListBox1->addItems(FontListBox1->Items());
+    };
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The design font and text are laid out only once the first settings
@@ -262,7 +263,7 @@ void TMainForm::Button1Click()
 {
     // 1.
     Memo1->Clear();
-    Memo1->SetText(kDefaultText);
+    Memo1->SetText(DefaultText());
     // 2.
     CurrentFontName = QStringLiteral("Arial");
     Label1->setText(CurrentFontName);
@@ -311,72 +312,6 @@ void TMainForm::SetCharMapFont()
     platform::SetFontName(Form2->Label1, CurrentFontName);
 }
 
-void TMainForm::FormShow()
-{
-    // The preview takes its font once, whichever step the read ends at.
-    Memo1->BeginUpdate();
-    const auto endUpdate = qScopeGuard([this] {
-        Memo1->EndUpdate();
-        if (!m_shownOnce)
-            Memo1->EndUpdate(); // the one begun at creation
-        m_shownOnce = true;
-    });
-    {
-        // 1.
-        platform::TRegIniFile reg(QStringLiteral("Software"));
-        // 2.
-        move(reg.ReadInteger(kSection, QStringLiteral("MainLeft"), 20), y());
-        move(x(), reg.ReadInteger(kSection, QStringLiteral("MainTop"), 20));
-        // 3.
-        CurrentFontName = reg.ReadString(kSection, QStringLiteral("FontName"), QStringLiteral("Arial"));
-        // 4.
-        SetPreviewSize(reg.ReadInteger(kSection, QStringLiteral("FontSize"), 10));
-        // 5.
-        Memo1->SetText(reg.ReadString(kSection, QStringLiteral("MemoText"), kDefaultText));
-        // 6.
-        CheckBox1->setChecked(reg.ReadBool(kSection, QStringLiteral("FontBold"), false));
-        CheckBox2->setChecked(reg.ReadBool(kSection, QStringLiteral("FontItalic"), false));
-        CheckBox3->setChecked(reg.ReadBool(kSection, QStringLiteral("FontUnderline"), false));
-        CheckBox4->setChecked(reg.ReadBool(kSection, QStringLiteral("FontStrikeOut"), false));
-        // 7.
-        Form2->move(reg.ReadInteger(kSection, QStringLiteral("MapLeft"), 100), Form2->y());
-        Form2->move(Form2->x(), reg.ReadInteger(kSection, QStringLiteral("MapTop"), 100));
-        // 8.
-        SkinName->setText(reg.ReadString(kSection, QStringLiteral("Skin"), QStringLiteral("Roviz")));
-        // 9.
-        FontListBox1->SetFontSize(reg.ReadInteger(kSection, QStringLiteral("ListFontSize"), 10));
-        // 10. The store closes here.
-    }
-    // 11.
-    Label1->setText(CurrentFontName);
-    platform::SetFontName(Memo1, CurrentFontName);
-    // 12.
-    SetCharMapFont();
-    // 13.
-    FontSizeBox->SetFontName(CurrentFontName);
-    SelectPreviewSize();
-    // 14.
-    ZemShowSkin();
-}
-
-void TMainForm::FormClose()
-{
-    platform::TRegIniFile reg(QStringLiteral("Software"));
-    reg.WriteInteger(kSection, QStringLiteral("MainLeft"), x());
-    reg.WriteInteger(kSection, QStringLiteral("MainTop"), y());
-    reg.WriteInteger(kSection, QStringLiteral("FontSize"), Memo1->font().pointSize());
-    reg.WriteString(kSection, QStringLiteral("FontName"), platform::FontName(Memo1));
-    reg.WriteString(kSection, QStringLiteral("MemoText"), Memo1->Text());
-    reg.WriteBool(kSection, QStringLiteral("FontBold"), CheckBox1->isChecked());
-    reg.WriteBool(kSection, QStringLiteral("FontItalic"), CheckBox2->isChecked());
-    reg.WriteBool(kSection, QStringLiteral("FontUnderline"), CheckBox3->isChecked());
-    reg.WriteBool(kSection, QStringLiteral("FontStrikeOut"), CheckBox4->isChecked());
-    reg.WriteInteger(kSection, QStringLiteral("MapLeft"), Form2->x());
-    reg.WriteInteger(kSection, QStringLiteral("MapTop"), Form2->y());
-    reg.WriteString(kSection, QStringLiteral("Skin"), SkinName->text());
-    reg.WriteInteger(kSection, QStringLiteral("ListFontSize"), FontListBox1->FontSize());
-}
-
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -385,20 +320,34 @@ void TMainForm::showEvent(QShowEvent* event)
     // as it was left: reading the stored values again would throw away what
     // the user typed and chose since the start. Restoring from minimised is
     // no showing.
-    if (!event->spontaneous() && !m_shownOnce)
+    if (!event->spontaneous() && !m_shownOnce) {
+        m_reading = true;
         Application::Guard([this] { FormShow(); });
+        m_reading = false;
+        if (m_closeWaiting)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    bool stored = false;
-    Application::Guard([&] {
-        FormClose();
-        stored = true;
-    });
-    if (!stored) {
-        event->ignore(); // an error abandons the close
+    // A close asked for while a box of the settings read is up waits for the
+    // read to end, so that what it read is stored and the program's event
+    // loop is there to end.
+    if (m_reading) {
+        m_closeWaiting = true;
+        event->ignore();
         return;
+    }
+    // A close that cannot store the settings asks: stay, so that the close
+    // can be repeated once the trouble is mended, or quit without storing.
+    try {
+        FormClose();
+    } catch (...) {
+        if (!Application::AskQuitAfterError(std::current_exception())) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     QCoreApplication::quit();

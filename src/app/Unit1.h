@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 
 class QAction;
 class QCheckBox;
@@ -29,6 +30,7 @@ class TKTop;
 class TNoTaskIcon;
 } // namespace widgets
 class TRirudovShapeButton;
+struct TStoredSetting;
 
 // The main window: the installed fonts, the settings panel and the preview,
 // in a shaped frame of its skin with its own title buttons, menu and tray icon.
@@ -113,6 +115,12 @@ public:
     // The colour MyColor and HexToTColor leave; red in the low byte.
     platform::TColor ParsedColor = 0;
 
+    // The stored settings in the order they are read; the close stores them
+    // from the same table.
+    static const std::array<TStoredSetting, 13>& StoredSettings();
+    // The sample text of a first run and of "Reset to default".
+    static QString DefaultText();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +136,8 @@ private:
     void SetCharMapFont();
 
     bool m_shownOnce = false;
+    bool m_reading = false;      // the first showing's settings read is running
+    bool m_closeWaiting = false; // a close came during it
 };
 
 // The program-wide references of the main window.

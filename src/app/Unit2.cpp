@@ -8,6 +8,9 @@
 #include <platform/Fonts.h>
 #include <widgets/VrGradient.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,6 +51,22 @@ QLabel* NewPanel(QWidget* owner, const QString& name, const QRect& bounds, const
     return panel;
 }
 
+// Gives `part` a "Copy character" item in its context menu and Ctrl+C while
+// it has the focus: both put the character `text` gives on the clipboard,
+// and nothing when there is none.
+void AddCopyAction(QWidget* part, std::function<QString()> text)
+{
+    auto* copy = new QAction(QStringLiteral("Copy character"), part);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(copy, &QAction::triggered, part, platform::Application::Guarded([text = std::move(text)] {
+        if (const QString character = text(); !character.isEmpty())
+            QGuiApplication::clipboard()->setText(character);
+    }));
+    part->addAction(copy);
+    part->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* owner)
@@ -75,6 +94,11 @@ TForm2::TForm2(QWidget* owner)
 
     Panel1 = NewPanel(this, QStringLiteral("Panel1"), {403, 119, 74, 30}, QStringLiteral("32"), 16);
     Label1 = NewPanel(this, QStringLiteral("Label1"), {391, 8, 97, 106}, QStringLiteral("A"), 48);
+
+    AddCopyAction(CharMap1, [this] { return platform::CodePageText(CharMap1->SelectedChar() & 0xFF); });
+    // The large display takes the focus from a click, for Ctrl+C.
+    Label1->setFocusPolicy(Qt::ClickFocus);
+    AddCopyAction(Label1, [this] { return Label1->text(); });
 
     Button1 = new QPushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -8,19 +8,34 @@
 
 #include <fontctl/FontListBox.h>
 #include <platform/Application.h>
+#include <platform/Display.h>
 #include <platform/Fonts.h>
 #include <platform/PaintProbe.h>
+#include <platform/ProcessEnd.h>
+#include <platform/SessionEnd.h>
+#include <platform/SingleInstance.h>
+
+#include <GlyphoraVersion.h>
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv)
 {
+    // With no display to run on, say so plainly instead of Qt's abort.
+    if (!platform::PrepareDisplay())
+        return 1;
     // 1.
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(GLYPHORA_APP_ID));
     // The program ends when the main window closes, and only then: closing
     // the character map while the main window is hidden must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // One copy per user: a second start brings the running one forward and
+    // ends, so two copies never store their settings over each other.
+    platform::TSingleInstance instance;
+    if (!instance.Claim())
+        return 0;
     // Widgets without a font of their own draw in the form font's stand-in,
     // so none of them makes Qt search for a family it lacks.
     QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
@@ -39,9 +54,16 @@ int main(int argc, char** argv)
     Form3 = new TForm3;
     Form22 = new TForm22;
     platform::WatchFirstPaint(MainForm->FontListBox1->viewport());
+    instance.OnActivate = [] { platform::Application::Guard([] { MainForm->CoolTrayIcon1DblClick(); }); };
+    // A logout, a shutdown or Ctrl+C closes the main window as the user
+    // would, storing the settings.
+    platform::TSessionEnd::Watch([] { MainForm->close(); });
     // 4.
     MainForm->show();
     const int result = QApplication::exec();
+    // The settings are stored by now: the process ends within a tenth of a
+    // second, whatever the teardown would wait for.
+    platform::EndProcessWithin(std::chrono::milliseconds(100), result);
     delete Form22;
     delete Form3;
     delete Form4;

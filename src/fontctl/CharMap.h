@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/Colors.h>
+#include <platform/Fonts.h>
 
 #include <QPoint>
 #include <QRect>
@@ -15,7 +16,10 @@ namespace fontctl {
 // A grid of 25 × 9 character cells for the codes 32 to 256, drawn in the
 // control's font. A mouse press selects the cell under the pointer, and while
 // the button is held the selection follows the pointer. The selected cell is
-// drawn in the active-caption colours.
+// drawn in the active-caption colours; a cell whose character the font lacks
+// is drawn dimmed. A cell's tool tip names its character. The grid takes
+// the keyboard focus: arrows, Home, End, Page Up and Page Down move the
+// selection, Enter and Space click.
 class TCharMap : public QWidget {
     Q_OBJECT
 
@@ -36,13 +40,25 @@ public:
     // The rectangle of a cell (right and bottom exclusive); neighbouring cells
     // share their border line.
     QRect CellRect(int column, int row) const;
-    // The cell (x = column, y = row) that holds a point, or (-1, -1).
+    // The cell (x = column, y = row) that holds a point, or (-1, -1). A point
+    // on a shared border line belongs to the cell left of it or below it.
     QPoint CellAt(int x, int y) const;
+
+    // The character a cell shows (empty for none) and its code point.
+    static QString CellText(int column, int row);
+    static char32_t CellCodePoint(int column, int row);
+    // The cell's name for assistive technology: its character and code point.
+    static QString CellName(int column, int row);
+    // The cell's tool tip: code point and Unicode name, and whether the
+    // font lacks the character.
+    QString CellToolTip(int column, int row) const;
+    // The font has no glyph for the cell's character.
+    bool CellLacking(int column, int row) const;
 
     // Fired once for each newly selected cell, SelectedChar already holding it.
     std::function<void(QObject* sender)> OnCharChange;
     // Fired when the left button is released over the control after being
-    // pressed there.
+    // pressed there, and on Enter or Space.
     std::function<void(QObject* sender)> OnClick;
 
 protected:
@@ -51,9 +67,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void DrawCell(QPainter& painter, const QFontMetrics& metrics, int column, int row);
+    struct Grid {
+        int cw, ch; // base cell width and height
+        int ex, ey; // spare pixels: columns and rows one pixel wider
+    };
+    Grid GridSteps() const;
+    void DrawCell(QPainter& painter, const QFontMetrics& metrics, const platform::FontCoverage& coverage,
+                  int column, int row);
     void HighlightCell(int column, int row);
     void PaintCell(QPainter& painter, const QFontMetrics& metrics, int column, int row,
                    const QColor& brush, const QColor& text);

@@ -1,6 +1,8 @@
 #include "FontItemDelegate.h"
 
 #include "FontListBox.h"
+#include "FontListModel.h"
+#include "TrueTypeGlyph.h"
 
 #include <platform/Colors.h>
 #include <platform/Fonts.h>
@@ -14,6 +16,18 @@ FontItemDelegate::FontItemDelegate(TFontListBox* list)
     : QStyledItemDelegate(list)
     , m_list(list)
 {
+}
+
+const QImage& FontItemDelegate::Glyph(const QColor& background) const
+{
+    // Two colours are in use (the list's and the highlight); a palette
+    // change brings others, so old ones are dropped now and then.
+    if (m_glyphs.size() > 8)
+        m_glyphs.clear();
+    auto it = m_glyphs.find(background.rgb());
+    if (it == m_glyphs.end())
+        it = m_glyphs.insert(background.rgb(), PrepareGlyph(background));
+    return *it;
 }
 
 QSize FontItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -47,10 +61,8 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // 2. The item in the brush colour.
     painter->fillRect(rect, brush);
     // 3. The glyph before a TrueType family, on the same colour.
-    if (m_list->IsTrueTypeItem(index.row())) {
-        m_list->PrepareGlyph(brush);
-        painter->drawImage(rect.left() + 2, rect.top() + 2, m_list->FGlyph);
-    }
+    if (index.data(FontListModel::TrueTypeRole).toBool())
+        painter->drawImage(rect.left() + 2, rect.top() + 2, Glyph(brush));
     // 4. The name 16 pixels in, its cell's top at the item's top.
     painter->setPen(textColor);
     painter->drawText(QPoint(rect.left() + 16, rect.top() + painter->fontMetrics().ascent()), text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 namespace fontctl {
@@ -7,8 +9,9 @@ namespace fontctl {
 class TFontListBox;
 
 // Draws one entry of the font list: the item in the list's colours (or the
-// highlight), the two-T glyph before a TrueType family, and the family name,
-// in its own face when the list uses item fonts.
+// highlight), the two-T glyph before a TrueType family (the model's
+// TrueType role), and the family name, in its own face when the list uses
+// item fonts. Painting changes nothing but the delegate's glyph pictures.
 class FontItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -20,7 +23,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    TFontListBox* m_list;
+    // The glyph on a background colour, drawn at its first use.
+    const QImage& Glyph(const QColor& background) const;
+
+    const TFontListBox* m_list;
+    mutable QHash<QRgb, QImage> m_glyphs;
 };
 
 } // namespace fontctl

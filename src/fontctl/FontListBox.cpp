@@ -1,16 +1,18 @@
 #include "FontListBox.h"
 
 #include "FontItemDelegate.h"
+#include "FontListModel.h"
 
 #include <platform/Application.h>
 #include <platform/Colors.h>
 #include <platform/Exception.h>
+#include <platform/FontFolderWatcher.h>
 #include <platform/Fonts.h>
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStringListModel>
+#include <QTimer>
 
 #include <cmath>
 
@@ -20,7 +22,7 @@ using platform::Fonts;
 
 TFontListBox::TFontListBox(QWidget* owner)
     : QListView(owner)
-    , m_model(new QStringListModel(this))
+    , m_model(new FontListModel(this))
 {
     // A single-selection list of entries of one fixed height, drawn by the
     // delegate. The entries arrive sorted from the installed-font list.
@@ -31,7 +33,6 @@ TFontListBox::TFontListBox(QWidget* owner)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new FontItemDelegate(this));
     m_itemHeight = 2 * FontSize();
-    FGlyph = QImage(12, 12, QImage::Format_RGB32);
     CreateWnd();
 }
 
@@ -51,7 +52,7 @@ QString TFontListBox::Item(int index) const
 
 QStringList TFontListBox::Items() const
 {
-    return m_model->stringList();
+    return m_model->Families();
 }
 
 int TFontListBox::ItemIndex() const
@@ -73,7 +74,7 @@ void TFontListBox::SetItemIndex(int index)
 
 int TFontListBox::IndexOfName(const QString& name) const
 {
-    const QStringList& entries = m_model->stringList();
+    const QStringList& entries = m_model->Families();
     for (int i = 0; i < entries.size(); ++i)
         if (QString::compare(entries[i], name, Qt::CaseInsensitive) == 0)
             return i;
@@ -90,7 +91,7 @@ void TFontListBox::SetTTonly(bool value)
     // 1. Store.
     FTTonly = value;
     // 2. Refill; this selects entry 0.
-    m_model->setStringList({});
+    m_model->SetFamilies({});
     FillFontList();
     // 3. Keep only the TrueType families.
     if (value) {
@@ -155,27 +156,60 @@ void TFontListBox::FillFontList()
         else
             ++index;
     }
-    m_model->setStringList(entries);
+    m_model->SetFamilies(entries);
     // 3. Select entry 0.
     SetItemIndex(0);
 }
 
 bool TFontListBox::IsTrueTypeItem(int index) const
 {
-    return Fonts::IsTrueType(m_model->index(index).data(Qt::DisplayRole).toString());
+    return m_model->index(index).data(FontListModel::TrueTypeRole).toBool();
 }
 
 void TFontListBox::changeEvent(QEvent* event)
 {
-    if (event->type() != QEvent::FontChange) {
-        QListView::changeEvent(event);
+    // The widget's own handling comes first: it asks the layout that holds
+    // the list to take its new size hint.
+    QListView::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
         return;
-    }
     // The font changed: items twice the new point size high, then the
     // re-creation refills the list, and a repaint.
     m_itemHeight = 2 * FontSize();
     RecreateWnd();
     viewport()->update();
+}
+
+void TFontListBox::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    // The font folders are watched from the first paint on, so that start-up
+    // does not wait for it.
+    if (!m_watching) {
+        m_watching = true;
+        QTimer::singleShot(0, this, &TFontListBox::WatchFonts);
+    }
+}
+
+void TFontListBox::WatchFonts()
+{
+    connect(platform::FontFolderWatcher::Instance(), &platform::FontFolderWatcher::Changed, this,
+            [this] { platform::Application::Guard([this] { FontsChanged(); }); });
+}
+
+void TFontListBox::FontsChanged()
+{
+    // Refill by the list's own rules, then choose the family chosen before
+    // again while it is still listed.
+    const QString chosen = ItemIndex() >= 0 ? Item(ItemIndex()) : QString();
+    SetTTonly(FTTonly);
+    const int index = chosen.isEmpty() ? -1 : static_cast<int>(m_model->Families().indexOf(chosen));
+    if (index >= 0) {
+        SetItemIndex(index);
+        scrollTo(currentIndex());
+    }
+    if (OnFontsChanged)
+        OnFontsChanged(this);
 }
 
 void TFontListBox::Click()
@@ -262,28 +296,6 @@ QItemSelectionModel::SelectionFlags TFontListBox::selectionCommand(const QModelI
     if (!index.isValid() || (flags & QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;
     return flags;
-}
-
-void TFontListBox::PrepareGlyph(const QColor& background)
-{
-    FGlyph.fill(background);
-    DrawLetterT(0, 0, platform::toQColor(platform::clGray));
-    DrawLetterT(4, 3, platform::toQColor(platform::clBlack));
-}
-
-void TFontListBox::DrawLetterT(int x, int y, const QColor& color)
-{
-    const QRgb rgb = color.rgb();
-    const auto line = [&](int x0, int y0, int x1, int y1) {
-        for (int py = y0; py <= y1; ++py)
-            for (int px = x0; px <= x1; ++px)
-                FGlyph.setPixel(px, py, rgb);
-    };
-    line(x, y, x + 7, y);             // bar
-    line(x, y, x, y + 2);             // left serif
-    line(x + 7, y, x + 7, y + 2);     // right serif
-    line(x + 3, y, x + 4, y + 7);     // stem, two pixels wide
-    line(x + 1, y + 8, x + 5, y + 8); // foot
 }
 
 } // namespace fontctl

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QImage>
 #include <QListView>
 #include <QStringList>
 #include <functional>
 
-class QStringListModel;
-
 namespace fontctl {
+
+class FontListModel;
 
 // A list box of the installed font families, sorted, each entry optionally
 // drawn in its own face, with a two-T glyph before every TrueType family.
+// An entry's tool tip names the family's files, formats and styles. Fonts
+// installed or removed while the list is shown appear in it by themselves.
 class TFontListBox : public QListView {
     Q_OBJECT
 
@@ -50,9 +51,17 @@ public:
     // Fired when the user changes the selection (mouse or keyboard) and on a
     // click on an entry; never by SetItemIndex.
     std::function<void(QObject* sender)> OnClick;
+    // Fired after the list was refilled because fonts were installed or
+    // removed; the family selected before is selected again when it is
+    // still listed. Fires no OnClick.
+    std::function<void(QObject* sender)> OnFontsChanged;
+
+    // Refills the list as when fonts were installed or removed.
+    void FontsChanged();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -62,25 +71,22 @@ protected:
                                                          const QEvent* event = nullptr) const override;
 
 private:
-    friend class FontItemDelegate;
-
     void CreateWnd();
     void FontChanged();
     void Click();
     void FillFontList();
     bool IsTrueTypeItem(int index) const;
-    void PrepareGlyph(const QColor& background);
-    void DrawLetterT(int x, int y, const QColor& color);
+    void WatchFonts();
     // Runs a base input handler; true when it changed the current entry or
     // the selection.
     bool RunUserInput(const std::function<void()>& baseHandler);
 
-    QImage FGlyph;
     bool FTTonly = false;
     bool FUseItemFont = false;
     bool FUpdateAllForms = false;
 
-    QStringListModel* m_model = nullptr;
+    FontListModel* m_model = nullptr;
+    bool m_watching = false; // connected to the font folder watcher
     int m_itemHeight = 0;
     int m_userInput = 0; // > 0 while a key or mouse event is being handled
     bool m_inputChanged = false; // the selection moved during that event

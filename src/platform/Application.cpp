@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -15,6 +16,7 @@ struct State {
     QString exeNameOverride;
     QList<QPointer<QWidget>> forms;
     Application::ErrorPresenter presenter;
+    Application::QuitPresenter quitPresenter;
     bool showing = false;
 };
 
@@ -28,6 +30,30 @@ void showBox(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     box.exec();
+}
+
+QString messageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+bool askQuit(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text);
+    QPushButton* stay = box.addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
+    box.addButton(QStringLiteral("Quit Without Storing"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    return box.clickedButton() != nullptr && box.clickedButton() != stay;
 }
 
 } // namespace
@@ -84,18 +110,8 @@ QString Application::ErrorText(const QString& message)
 
 void Application::ShowException(std::exception_ptr error) noexcept
 {
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& e) {
-        message = e.message();
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
-    } catch (...) {
-        message = QStringLiteral("Unknown error");
-    }
     State& s = state();
-    const QString text = ErrorText(message);
+    const QString text = ErrorText(messageOf(error));
     // An error raised while a box is up (its own event loop runs handlers)
     // is not stacked into a second modal box.
     if (s.showing && !s.presenter)
@@ -114,6 +130,28 @@ void Application::ShowException(std::exception_ptr error) noexcept
 void Application::SetErrorPresenter(ErrorPresenter presenter)
 {
     state().presenter = std::move(presenter);
+}
+
+bool Application::AskQuitAfterError(std::exception_ptr error) noexcept
+{
+    State& s = state();
+    const QString text = ErrorText(messageOf(error));
+    try {
+        if (s.quitPresenter)
+            return s.quitPresenter(s.title, text);
+        if (s.presenter) {
+            s.presenter(s.title, text);
+            return false;
+        }
+        return askQuit(s.title, text);
+    } catch (...) {
+        return false;
+    }
+}
+
+void Application::SetQuitPresenter(QuitPresenter presenter)
+{
+    state().quitPresenter = std::move(presenter);
 }
 
 void Application::ProcessMessages()

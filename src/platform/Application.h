@@ -57,6 +57,15 @@ public:
     // Tests replace the message box; nullptr restores it.
     static void SetErrorPresenter(ErrorPresenter presenter);
 
+    // The error box of a close that could not store what it had to: besides
+    // the message it offers to stay (the default, also for Escape and the
+    // box's close button) or to quit without storing. True to quit.
+    static bool AskQuitAfterError(std::exception_ptr error) noexcept;
+    // Tests answer that box; without an answer of their own the box is shown
+    // through the error presenter and the answer is to stay.
+    using QuitPresenter = std::function<bool(const QString& caption, const QString& text)>;
+    static void SetQuitPresenter(QuitPresenter presenter);
+
     static void ProcessMessages();
 };
 

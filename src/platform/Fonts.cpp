@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
@@ -34,6 +35,9 @@ struct Cache {
     std::vector<FamilyInfo> infos;
     QHash<QString, int> byFoldedName;      // case-folded name → index in infos
     QHash<QString, Substitute> substitutes; // requested name → its stand-in
+    // Read per family at its first question (case-folded name → answer).
+    QHash<QString, FamilyDetails> details;
+    QHash<QString, std::shared_ptr<FcCharSet>> charsets;
 };
 
 Cache& cache()
@@ -140,6 +144,20 @@ const FamilyInfo* find(const QString& family)
     return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
 }
 
+// Runs `visit` on every font of the configuration whose family is `family`
+// without regard to case.
+template <typename Visit>
+void forEachFontOf(const QString& family, Visit visit)
+{
+    const QString key = family.toCaseFolded();
+    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
+            for (int i = 0; i < set->nfont; ++i)
+                if (fcString(set->fonts[i], FC_FAMILY).toCaseFolded() == key)
+                    visit(set->fonts[i]);
+    }
+}
+
 // The configuration's substitutes for `family`, best first, each with its
 // binding: the name itself, its aliases, then the generic fallbacks.
 Substitute substitute(const QString& family)
@@ -237,6 +255,91 @@ QString Fonts::DrawingFamily(const QString& family)
     if (const FamilyInfo* info = find(family))
         return info->name;
     return standIn(family).face;
+}
+
+FamilyDetails Fonts::Details(const QString& family)
+{
+    Cache& c = loaded();
+    const QString key = family.toCaseFolded();
+    auto it = c.details.find(key);
+    if (it != c.details.end())
+        return *it;
+    FamilyDetails details;
+    if (find(family)) {
+        forEachFontOf(family, [&](FcPattern* p) {
+            const QString path = fcString(p, FC_FILE);
+            const bool known = std::any_of(details.files.begin(), details.files.end(),
+                                           [&](const FontFile& f) { return f.path == path; });
+            if (!known)
+                details.files.push_back({path, fcString(p, FC_FONTFORMAT)});
+            const QString style = fcString(p, FC_STYLE);
+            if (!style.isEmpty() && !details.styles.contains(style))
+                details.styles.append(style);
+        });
+        std::sort(details.files.begin(), details.files.end(),
+                  [](const FontFile& a, const FontFile& b) { return a.path < b.path; });
+        details.styles.sort(Qt::CaseInsensitive);
+    }
+    return *c.details.insert(key, details);
+}
+
+FontCoverage Fonts::Coverage(const QString& family)
+{
+    Cache& c = loaded();
+    const QString face = DrawingFamily(family);
+    const QString key = face.toCaseFolded();
+    auto it = c.charsets.find(key);
+    if (it == c.charsets.end()) {
+        std::shared_ptr<FcCharSet> set;
+        if (find(face)) {
+            set.reset(FcCharSetCreate(), FcCharSetDestroy);
+            forEachFontOf(face, [&](FcPattern* p) {
+                FcCharSet* chars = nullptr;
+                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
+                    FcCharSetMerge(set.get(), chars, nullptr);
+            });
+        }
+        it = c.charsets.insert(key, set);
+    }
+    FontCoverage coverage;
+    coverage.m_set = *it;
+    return coverage;
+}
+
+bool FontCoverage::Has(char32_t code) const
+{
+    return !m_set || FcCharSetHasChar(m_set.get(), code);
+}
+
+void Fonts::Reload()
+{
+    // The time stamps fontconfig compares have whole seconds, so a change in
+    // the second of the last check would go unseen: read everything again.
+    // Folders whose cache is still valid are not scanned.
+    FcInitReinitialize();
+    cache() = Cache{};
+    // Qt reads its own font database again when an application font goes:
+    // adding and removing one of the installed files makes it do so, and
+    // new families are then drawn in their own faces.
+    for (const QString& family : InstalledFamilies()) {
+        const FamilyDetails details = Details(family);
+        if (details.files.empty())
+            continue;
+        const int id = QFontDatabase::addApplicationFont(details.files.front().path);
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+        break;
+    }
+}
+
+QStringList Fonts::Folders()
+{
+    QStringList folders;
+    FcStrList* dirs = FcConfigGetFontDirs(nullptr);
+    while (FcChar8* dir = FcStrListNext(dirs))
+        folders.append(QString::fromUtf8(reinterpret_cast<const char*>(dir)));
+    FcStrListDone(dirs);
+    return folders;
 }
 
 int Fonts::PixelsPerInch()

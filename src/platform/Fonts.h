@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class QWidget;
+struct _FcCharSet;
 
 namespace platform {
 
@@ -19,6 +21,30 @@ struct EnumeratedFont {
     int height = 0;
     int internalLeading = 0;
     unsigned fontType = 0;
+};
+
+// One font file of a family and its format as the font system names it:
+// "TrueType", "CFF", "Type 1", "PCF", "BDF", ...
+struct FontFile {
+    QString path;
+    QString format;
+};
+
+// The files and the style names of one installed family.
+struct FamilyDetails {
+    std::vector<FontFile> files; // sorted by path
+    QStringList styles;          // each once, sorted
+};
+
+// The characters a family has, by the union of its fonts' character sets.
+// Empty (knowing nothing) it has every character.
+class FontCoverage {
+public:
+    bool Has(char32_t code) const;
+
+private:
+    friend class Fonts;
+    std::shared_ptr<_FcCharSet> m_set;
 };
 
 // What the font system says of the installed fonts, from fontconfig.
@@ -43,6 +69,24 @@ public:
     // Qt is only ever given installed families: asking it for a missing one
     // starts a fallback search that grows faster than the number of families.
     static QString DrawingFamily(const QString& family);
+
+    // The files, formats and styles of an installed family (matched without
+    // regard to case); none for a family the system lacks. Read at the first
+    // question about that family and cached with the rest.
+    static FamilyDetails Details(const QString& family);
+
+    // The characters of the family that draws `family` (see DrawingFamily),
+    // read at the first question about it and cached with the rest.
+    static FontCoverage Coverage(const QString& family);
+
+    // Reads the font configuration and the font folders again, whatever
+    // their time stamps say, and drops every cached answer; Qt's font
+    // database is read again too.
+    static void Reload();
+
+    // The font folders of the configuration and those found inside them;
+    // a configured folder may not exist (yet).
+    static QStringList Folders();
 
     // Vertical pixels per logical inch of the screen.
     static int PixelsPerInch();

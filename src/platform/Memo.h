@@ -16,7 +16,8 @@ public:
 
     explicit TMemo(QWidget* owner = nullptr);
 
-    // The whole text, line breaks as CR LF.
+    // The whole text as typed, line breaks as CR LF; no-break spaces, line
+    // and paragraph separators stay as they are.
     QString Text() const;
     // Replaces the whole text; CR LF, lone CR and lone LF all break a line.
     // Raises "Text exceeds memo capacity" for a text over the capacity.
@@ -33,6 +34,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void AdjustScrollBars();
+
     int m_updating = 0;
     bool m_fontPending = false;
 };

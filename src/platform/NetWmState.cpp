@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QVariant>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -53,18 +54,35 @@ NetWmState::NetWmState(xcb_connection_t* connection, QObject* parent)
     , m_skipTaskbar(Atom("_NET_WM_STATE_SKIP_TASKBAR"))
     , m_skipPager(Atom("_NET_WM_STATE_SKIP_PAGER"))
     , m_above(Atom("_NET_WM_STATE_ABOVE"))
+    // Until the tray icon reports, a tray on the desktop stands for it: the
+    // icon is shown there as soon as the program runs.
+    , m_trayShown(QSystemTrayIcon::isSystemTrayAvailable())
 {
 }
 
 void NetWmState::SkipTaskbar()
 {
     m_skip = true;
+    ApplySkip();
+}
+
+void NetWmState::SetTrayIconShown(bool shown)
+{
+    if (shown == m_trayShown)
+        return;
+    m_trayShown = shown;
+    if (m_skip)
+        ApplySkip();
+}
+
+void NetWmState::ApplySkip()
+{
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (!window->handle() || !TakesButtons(window))
             continue;
         Write(window);
         if (window->isVisible())
-            Request(window, true, m_skipTaskbar, m_skipPager);
+            Request(window, Skips(), m_skipTaskbar, m_skipPager);
     }
     xcb_flush(m_connection);
 }
@@ -97,7 +115,7 @@ bool NetWmState::eventFilter(QObject* watched, QEvent* event)
             if (!shown || !shown->isVisible() || !shown->handle())
                 return;
             if (m_skip && TakesButtons(shown))
-                Request(shown, true, m_skipTaskbar, m_skipPager);
+                Request(shown, Skips(), m_skipTaskbar, m_skipPager);
             if (const QVariant above = shown->property(kAbove); above.isValid())
                 Request(shown, above.toBool(), m_above, XCB_ATOM_NONE);
             xcb_flush(m_connection);
@@ -116,8 +134,8 @@ unsigned NetWmState::Atom(const char* name) const
 bool NetWmState::Write(QWindow* window)
 {
     const QVariant above = window->property(kAbove);
-    const bool skip = m_skip && TakesButtons(window);
-    if (!skip && !above.isValid())
+    const bool ours = m_skip && TakesButtons(window);
+    if (!ours && !above.isValid())
         return false; // nothing of ours on this window
     const auto id = xcb_window_t(window->winId());
 
@@ -136,9 +154,9 @@ bool NetWmState::Write(QWindow* window)
         else if (!on && at != atoms.end())
             atoms.erase(at);
     };
-    if (skip) {
-        set(m_skipTaskbar, true);
-        set(m_skipPager, true);
+    if (ours) {
+        set(m_skipTaskbar, Skips());
+        set(m_skipPager, Skips());
     }
     if (above.isValid())
         set(m_above, above.toBool());

@@ -21,8 +21,12 @@ public:
     // The program's one instance; null where the display is not X11.
     static NetWmState* Instance();
 
-    // From now on, every applicable top-level window has neither button.
+    // From now on, every applicable top-level window has neither button
+    // while the tray icon is shown, and both while it is not.
     void SkipTaskbar();
+    // Whether the program's icon is shown in a tray, so that a window
+    // without a taskbar button can be brought back from there.
+    void SetTrayIconShown(bool shown);
     void SetAbove(QWindow* window, bool above);
 
 protected:
@@ -36,6 +40,9 @@ private:
     bool Write(QWindow* window);
     // The EWMH request to the root window: add (or remove) up to two states.
     void Request(QWindow* window, bool add, unsigned first, unsigned second);
+    // Writes and requests the taskbar state of every applicable window.
+    void ApplySkip();
+    bool Skips() const { return m_skip && m_trayShown; }
 
     xcb_connection_t* m_connection;
     unsigned m_netWmState;
@@ -43,6 +50,7 @@ private:
     unsigned m_skipPager;
     unsigned m_above;
     bool m_skip = false;
+    bool m_trayShown;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "Region.h"
 
 #include "BandedRegion.h"
+#include "XShape.h"
 
 #include <QWidget>
 
@@ -77,6 +78,22 @@ bool release(HRGN handle)
     }
     t.live.erase(it);
     return true;
+}
+
+void SetQtMask(QWidget* window, const QRegion* shape)
+{
+    if (!shape)
+        window->clearMask();
+    else if (shape->isEmpty())
+        // Qt takes an empty mask for none; a pixel outside the window shows
+        // nothing of it, as the empty region asks.
+        window->setMask(QRegion(-1, -1, 1, 1));
+    else
+        window->setMask(*shape);
+    // A shown top-level window's new shape reaches the display only with the
+    // next request to it.
+    if (window->isWindow() && window->isVisible())
+        window->update();
 }
 
 } // namespace
@@ -176,17 +193,18 @@ bool SetWindowRgn(QWidget* window, HRGN region, bool redraw)
     if (fail || !valid || !window)
         return false;
 
-    if (region == NoRegion)
-        window->clearMask();
-    else if (shape.isEmpty())
-        // Qt takes an empty mask for none; a pixel outside the window shows
-        // nothing of it, as the empty region asks.
-        window->setMask(QRegion(-1, -1, 1, 1));
-    else
-        window->setMask(shape);
-    // A shown top-level window's new shape reaches the display only with the
-    // next request to it.
-    if (redraw || (window->isWindow() && window->isVisible()))
+    // A top-level X11 window gets its shape straight from here; others
+    // through Qt's mask.
+    switch (SetX11BoundingShape(window, region == NoRegion ? nullptr : &shape)) {
+    case XShapeResult::Refused:
+        return false;
+    case XShapeResult::Set:
+        break;
+    case XShapeResult::NotX11:
+        SetQtMask(window, region == NoRegion ? nullptr : &shape);
+        break;
+    }
+    if (redraw)
         window->update();
     countSuccess(RegionOp::SetWindowRgn);
     return true;

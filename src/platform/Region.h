@@ -47,9 +47,11 @@ int LiveRegionCount();
 // bounding shape on the display, for a child its painting and input area)
 // and takes the region over: it is released whatever the outcome.
 // NoRegion gives the window its full rectangle back; an empty region leaves
-// nothing of it (its mask is then one pixel outside it, since Qt takes an
-// empty mask for none). Returns false when the handle names no live region
-// or there is no window. `redraw` repaints the window.
+// nothing of it (for a Qt mask, one pixel outside it, since Qt takes an
+// empty mask for none). A shape of any number of rectangles reaches an X
+// server. Returns false when the handle names no live region, there is no
+// window, or the display refuses the shape (the window is then rectangular).
+// `redraw` repaints the window.
 bool SetWindowRgn(QWidget* window, HRGN region, bool redraw);
 
 // Test hook: after `successes` further successful calls of `op`, the next

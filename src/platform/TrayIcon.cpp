@@ -1,6 +1,8 @@
 #include "TrayIcon.h"
 
 #include "Application.h"
+#include "Display.h"
+#include "Window.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -15,7 +17,10 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* mainForm)
     : QObject(mainForm)
     , m_mainForm(mainForm)
     , m_icon(new QSystemTrayIcon(this))
+    , m_trayWatch(new QTimer(this))
 {
+    m_trayWatch->setInterval(1000);
+    connect(m_trayWatch, &QTimer::timeout, this, &TCoolTrayIcon::ReportShown);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick && OnDblClick)
             OnDblClick();
@@ -44,7 +49,25 @@ void TCoolTrayIcon::SetMinimizeToTray(bool on)
 
 void TCoolTrayIcon::SetIconVisible(bool visible)
 {
+    // On Wayland only a tray reached over D-Bus takes the icon; without one
+    // the icon stays hidden, and minimising iconifies the window.
+    if (visible && IsWayland() && !TrayAvailable())
+        return;
     m_icon->setVisible(visible);
+    if (visible)
+        m_trayWatch->start();
+    else
+        m_trayWatch->stop();
+    ReportShown();
+}
+
+void TCoolTrayIcon::ReportShown()
+{
+    const bool shown = m_icon->isVisible() && TrayAvailable();
+    if (shown != m_shown) {
+        m_shown = shown;
+        SetTrayIconShown(shown);
+    }
 }
 
 bool TCoolTrayIcon::TrayAvailable() const

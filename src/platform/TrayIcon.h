@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 class QWidget;
 
 namespace platform {
@@ -16,7 +18,8 @@ namespace platform {
 // minimising the main form (by the program or by the window manager) hides
 // it and leaves the icon; where the desktop offers no tray, the form is
 // iconified normally instead, so it can always be brought back. A tray that
-// appears later is used from then on.
+// appears later is used from then on; whether a tray shows the icon is
+// reported on, for the windows' taskbar buttons.
 class TCoolTrayIcon : public QObject {
     Q_OBJECT
 
@@ -48,11 +51,16 @@ protected:
 private:
     bool HidesToTray() const;
     void HideToTray();
+    void ReportShown();
 
     QWidget* m_mainForm;
     QSystemTrayIcon* m_icon;
     QMenu* m_menu = nullptr;
     bool m_minimizeToTray = false;
+    // Trays come and go without notice: looked at every second while the
+    // icon is to be shown.
+    QTimer* m_trayWatch;
+    std::optional<bool> m_shown; // as last reported
     QList<QPointer<QWidget>> m_hiddenAlong;
 };
 

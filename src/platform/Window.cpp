@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "Display.h"
 #include "NetWmState.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ namespace platform {
 
 void SetWindowTopmost(QWidget* window, bool topmost)
 {
+    // The compositor alone stacks Wayland windows.
+    if (IsWayland())
+        return;
     // The window is created if need be, so that the state is in place when
     // it is first mapped. A mapped window stays mapped, in place and
     // inactive: only its _NET_WM_STATE_ABOVE changes.
@@ -30,6 +34,12 @@ void HideTaskbarButtons()
     if (NetWmState* state = NetWmState::Instance())
         state->SkipTaskbar();
     // Elsewhere there is no taskbar button to take away.
+}
+
+void SetTrayIconShown(bool shown)
+{
+    if (NetWmState* state = NetWmState::Instance())
+        state->SetTrayIconShown(shown);
 }
 
 namespace {
@@ -90,6 +100,17 @@ void StartWindowMove(QWidget* window, const QMouseEvent* press)
     if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove())
         return;
     following = new PointerFollower(window, press->globalPosition().toPoint() - window->frameGeometry().topLeft());
+}
+
+void PrepareShapedWindow(QWidget* window)
+{
+    if (IsWayland() && window->isWindow())
+        window->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+bool PaintsOnTranslucentWindow(const QWidget* window)
+{
+    return window->isWindow() && window->testAttribute(Qt::WA_TranslucentBackground);
 }
 
 } // namespace platform

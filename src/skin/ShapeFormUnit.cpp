@@ -48,6 +48,8 @@ TRirudovShapeForm::TRirudovShapeForm(QWidget* owner)
     FShapeSkin->SetPixelFormat(platform::TPixelFormat::pfDevice);
     // The face covers the window: nothing is erased before it is painted.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Where the display has no window shapes, the shape is drawn instead.
+    platform::PrepareShapedWindow(this);
     // 4. The skin is empty: no region.
     shapeIt(nullptr);
     // 5. From now on every change of the picture reshapes the window.
@@ -119,6 +121,14 @@ void TRirudovShapeForm::Paint(QPainter& canvas)
 void TRirudovShapeForm::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
+    // A translucent window shows what is painted: nothing outside the shape.
+    if (platform::PaintsOnTranslucentWindow(this)) {
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        canvas.fillRect(rect(), Qt::transparent);
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!mask().isEmpty())
+            canvas.setClipRegion(mask());
+    }
     Paint(canvas);
 }
 

@@ -1,13 +1,55 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-// Until its own window is built, an empty dialog of its class.
+class QComboBox;
+class QGroupBox;
+class QLabel;
+namespace fontctl { class TFontSizeComboBox; }
+namespace widgets { class TShellLink; }
+namespace skinui { class TStrings; }
+
+// The settings window: the skin of the main window picked from the installed
+// skins and applied at once, the skin author's name, e-mail and web page, and
+// the font size of the main window's font list. There is no OK or Cancel:
+// every choice takes effect when it is made.
 class TForm4 : public QDialog {
     Q_OBJECT
 
 public:
     explicit TForm4(QWidget* owner = nullptr);
+
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    widgets::TShellLink* ShellLink1 = nullptr;
+    widgets::TShellLink* ShellLink2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label6 = nullptr;
+    fontctl::TFontSizeComboBox* FontSizeComboBox1 = nullptr;
+
+    // The defaults of the author details of a skin that names none.
+    static const QString DefaultArtist;
+    static const QString DefaultEmail;
+    static const QString DefaultWeb;
+
+    void FormShow();
+    void ComboBox1Click();
+    void FontSizeComboBox1Click();
+    void GetSkinDetails();
+    void ListDir(const QString& path, skinui::TStrings& list, const QString& mask);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Shows a value in a label of a fixed width, whatever the value holds.
+    static void SetCaption(QLabel* label, const QString& value);
 };
 
 extern TForm4* Form4;

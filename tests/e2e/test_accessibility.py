@@ -179,6 +179,23 @@ class MainWindowAccessibilityTest(a11y.SessionTest):
         self.assertCountEqual(self.app.mapped_windows(),
                               ["Glyphora", "Characters map - Font name: DejaVu Serif"])
 
+        # The grid has the focus; each cell is an item named by its character
+        # and code point, and the keyboard moves and clicks.
+        caption = "Characters map - Font name: DejaVu Serif"
+        map_window = a11y.showing_window(self.app, lambda w: w.name == caption, "the character map")
+        grids = a11y.pyatspi.findAllDescendants(map_window, lambda o: o.name == "Character grid")
+        self.assertEqual(len(grids), 1, "\n".join(a11y.describe(map_window)))
+        cells = children(grids[0])
+        self.assertEqual(len(cells), 225)
+        self.assertEqual([cells[i].name for i in (0, 33, 96)], ["U+0020", "A U+0041", "\u20ac U+20AC"])
+        self.app.key("Down", "Down", "Right", "Return")
+
+        def labels():
+            return sorted(o.name for o in a11y.pyatspi.findAllDescendants(
+                map_window, lambda o: o.getRoleName() == "label"))
+        xharness.wait_for(lambda: labels() == ["83", "S"], 5, "the large display showing S, code 83")
+        self.assertTrue(has(cells[83 - 32], a11y.pyatspi.STATE_SELECTED))
+
     def press_reset(self):
         """Chooses a family and two styles from the keyboard, then presses
         "Reset to default"."""

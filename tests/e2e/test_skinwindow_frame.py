@@ -102,34 +102,8 @@ class SkinFrameTest(a11y.SessionTest):
                 pass
         return None
 
-    def popup(self):
-        """The program's popup menu window while it is open, or None."""
-        for win in self.app.find_windows(None):
-            try:
-                attributes = win.get_attributes()
-                if attributes.override_redirect and attributes.map_state == X.IsViewable:
-                    return win
-            except xerror.BadWindow:
-                pass
-        return None
-
     def docked_icon(self):
-        """The program's icon window inside the tray host, while it shows there."""
-
-        def under_tray(win, in_tray):
-            try:
-                pid = win.get_full_property(self.session.atom("_NET_WM_PID"), Xatom.CARDINAL)
-                owner = pid.value[0] if pid else None
-                if in_tray and owner == self.app.proc.pid and self.viewable(win):
-                    return win
-                for child in win.query_tree().children:
-                    if (found := under_tray(child, in_tray or owner == self.tray.pid)):
-                        return found
-            except xerror.BadWindow:
-                pass
-            return None
-
-        return under_tray(self.session.display.screen().root, False)
+        return self.app.docked_icon(self.tray)
 
     # -- tests -------------------------------------------------------------
 
@@ -138,7 +112,7 @@ class SkinFrameTest(a11y.SessionTest):
         and its picture once painted."""
         point = centre(self.skin.rect("MenuButton"))
         self.click(point)
-        menu = self.wait(self.popup, "the popup menu")
+        menu = self.wait(self.app.popup, "the popup menu")
         x, y, _, _ = self.app.geometry()
         self.assertEqual(self.app.geometry(menu)[:2], (x + point[0], y + point[1]))
 
@@ -226,7 +200,7 @@ class SkinFrameTest(a11y.SessionTest):
             self.session.move_pointer(ix + 3, iy + 4)
             self.session.xdotool("click", 3)
             try:
-                menu = xharness.wait_for(self.popup, 3, "the popup menu")
+                menu = xharness.wait_for(self.app.popup, 3, "the popup menu")
                 break
             except xharness.HarnessError:
                 if attempt == 2:

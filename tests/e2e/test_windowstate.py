@@ -1,6 +1,7 @@
 """Window states that only a real X server shows, checked from outside on a
 small probe window set up as the main window is (tests/harness/windowprobe.cpp):
-the topmost band switched in place, no taskbar button at any time, moving by
+the topmost band switched in place, no taskbar button while a tray shows the
+icon (and one while none does), moving by
 the body, and the tray icon with minimise-to-tray."""
 
 import os
@@ -105,7 +106,7 @@ class StayOnTopTest(unittest.TestCase):
             probe.wait(lambda: root_property(s, "_NET_ACTIVE_WINDOW") == [other.win.id], "the other window active")
             # The constructor's True and the False right after it: not on top.
             self.assertNotIn(ABOVE, probe.states())
-            self.assertLessEqual(SKIP, probe.states())
+            others = probe.states()
             place = probe.geometry()
 
             for value in (True, True, False):
@@ -115,7 +116,7 @@ class StayOnTopTest(unittest.TestCase):
                 self.assertTrue(probe.viewable())
                 self.assertEqual(probe.geometry(), place)
                 self.assertEqual(root_property(s, "_NET_ACTIVE_WINDOW"), [other.win.id])
-                self.assertLessEqual(SKIP, probe.states(), "the switch keeps the other states")
+                self.assertEqual(probe.states() - {ABOVE}, others, "the switch keeps the other states")
                 if value:
                     stacking = root_property(s, "_NET_CLIENT_LIST_STACKING")
                     self.assertGreater(stacking.index(probe.win.id), stacking.index(other.win.id))
@@ -126,6 +127,7 @@ class StayOnTopTest(unittest.TestCase):
         program puts its states back at every showing, on the same window."""
         for wm in (False, True):
             with self.subTest(wm=wm), xharness.Session(wm=wm) as s:
+                s.start_tray()
                 probe = Probe(s, "--top")
                 self.assertLessEqual(SKIP | {ABOVE}, probe.states())
                 # The second time it is shown again at once, before the
@@ -161,29 +163,13 @@ class MoveTest(unittest.TestCase):
 
 
 class TrayTest(unittest.TestCase):
-    def docked_icon(self, session, probe, tray):
-        """The probe's tray icon window inside the tray host, once it is shown there."""
-
-        def under_tray(win, in_tray):
-            try:
-                pid = win.get_full_property(session.atom("_NET_WM_PID"), Xatom.CARDINAL)
-                owner = pid.value[0] if pid else None
-                if in_tray and owner == probe.app.proc.pid and win.get_attributes().map_state == X.IsViewable:
-                    return win
-                for child in win.query_tree().children:
-                    if (found := under_tray(child, in_tray or owner == tray.pid)):
-                        return found
-            except xerror.BadWindow:
-                pass
-            return None
-
-        return under_tray(session.display.screen().root, False)
-
     def test_minimise_to_tray(self):
         with xharness.Session(wm=True) as s:
             probe = Probe(s)
 
-            # No tray: the window is iconified, so the window manager can bring it back.
+            # No tray: the window is iconified with its taskbar button, so
+            # the window manager can bring it back.
+            self.assertFalse(SKIP & probe.states())
             probe.send("minimize")
             probe.wait(lambda: probe.wm_state() == ICONIC, "the window iconic")
             probe.send("show")
@@ -191,7 +177,8 @@ class TrayTest(unittest.TestCase):
 
             # A tray that appears later takes the icon, and minimising hides the window.
             tray = s.start_tray("--edge", "top", "--align", "left", "--widthtype", "request")
-            icon = probe.wait(lambda: self.docked_icon(s, probe, tray), "the icon docked in the tray")
+            icon = probe.wait(lambda: probe.app.docked_icon(tray), "the icon docked in the tray")
+            probe.wait(lambda: SKIP <= probe.states(), "the taskbar button gone")
             withdrawn = lambda: not probe.viewable() and probe.wm_state() in (None, 0)
             probe.send("minimize")
             probe.wait(withdrawn, "the window hidden, not iconic")

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +119,31 @@ void FailOnErrorBox()
 {
     FailOnMessageBox();
     FailOnErrorBoxOnly();
+}
+
+namespace {
+const char* const kOpenedSchemes[] = {"mailto", "https", "http", "file"};
+} // namespace
+
+void LeftClick(QWidget* widget, QPointF at)
+{
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    }
+}
+
+OpenedUrls::OpenedUrls()
+{
+    for (const char* scheme : kOpenedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+}
+
+OpenedUrls::~OpenedUrls()
+{
+    for (const char* scheme : kOpenedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 } // namespace testsupport

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 namespace testsupport {
 
@@ -61,6 +67,23 @@ public:
 private:
     QStringList m_texts;
     QStringList m_captions;
+};
+
+// A left button press and release at `at`, sent straight to the widget.
+void LeftClick(QWidget* widget, QPointF at = QPointF(3, 3));
+
+// Receives what the program hands to the desktop to open (mailto, http,
+// https and file links) while it exists, instead of the desktop.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls();
+    ~OpenedUrls() override;
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
 };
 
 } // namespace testsupport

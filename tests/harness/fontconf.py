@@ -14,14 +14,16 @@ SYSTEM_CONF = [
 ]
 
 
-def write_conf(out, fonts, cache):
-    """Writes OUT/fonts.conf over the folder FONTS with its cache in CACHE,
-    builds the cache, and returns the configuration's path."""
+def write_conf(out, fonts, cache, more_fonts=()):
+    """Writes OUT/fonts.conf over the folder FONTS (and the folders
+    MORE_FONTS, which need not exist) with its cache in CACHE, builds the
+    cache, and returns the configuration's path."""
     includes = "\n".join(f'  <include ignore_missing="yes">{c}</include>' for c in SYSTEM_CONF)
+    more = "".join(f"\n  <dir>{d}</dir>" for d in more_fonts)
     conf = f"""<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>{fonts}</dir>
+  <dir>{fonts}</dir>{more}
   <cachedir>{cache}</cachedir>
 {includes}
 </fontconfig>

@@ -216,15 +216,20 @@ class Session:
 
     # -- the program -------------------------------------------------------
 
-    def start_app(self, args=(), extra_env=None, binary_var="GLYPHORA_BIN", name="app", binary=None, **kw):
+    def start_app(self, args=(), extra_env=None, binary_var="GLYPHORA_BIN", name="app", binary=None,
+                  platform="xcb", **kw):
         """Starts the program (or another binary named by an environment
-        variable, or the one at `binary`); further keywords go to spawn
-        (stdin=, stdout=)."""
+        variable, or the one at `binary`) on Qt's `platform` (None: the
+        program chooses); a variable that `extra_env` gives as None is
+        unset; further keywords go to spawn (stdin=, stdout=)."""
         binary = binary or os.environ.get(binary_var)
         if not binary:
             raise HarnessError(f"{binary_var} is not set")
-        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        env = dict(self.env)
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
         env.update(extra_env or {})
+        env = {key: value for key, value in env.items() if value is not None}
         proc = self.spawn(name, [binary, *args], env=env, **kw)
         return App(self, proc, name)
 
@@ -363,6 +368,37 @@ class App:
         visit(self.d.screen().root)
         return found
 
+    def popup(self):
+        """The program's popup menu window while one is open, or None."""
+        for win in self.find_windows(None):
+            try:
+                attributes = win.get_attributes()
+                if attributes.override_redirect and attributes.map_state == X.IsViewable:
+                    return win
+            except xerror.BadWindow:
+                pass
+        return None
+
+    def docked_icon(self, tray):
+        """The program's icon window inside the tray host's windows (`tray`
+        is its process), while it shows there; else None."""
+        pid_atom = self.session.atom("_NET_WM_PID")
+
+        def under_tray(win, in_tray):
+            try:
+                pid = win.get_full_property(pid_atom, Xatom.CARDINAL)
+                owner = pid.value[0] if pid else None
+                if in_tray and owner == self.proc.pid and viewable(win):
+                    return win
+                for child in win.query_tree().children:
+                    if (found := under_tray(child, in_tray or owner == tray.pid)):
+                        return found
+            except xerror.BadWindow:
+                pass
+            return None
+
+        return under_tray(self.d.screen().root, False)
+
     def mapped_windows(self):
         """Titles of this process's windows that are mapped now."""
         titles = []
@@ -412,6 +448,11 @@ class App:
         win = win or self.window
         reply = win.shape_get_rectangles(kind)
         return [(r.x, r.y, r.width, r.height) for r in reply.rectangles]
+
+    def shape_pixels(self, win=None):
+        """The (x, y) of every pixel of the window's bounding shape."""
+        return {(x, y) for rx, ry, rw, rh in self.shape_rectangles(win)
+                for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
 
     def send_delete(self, win=None):
         win = win or self.window

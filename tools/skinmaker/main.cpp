@@ -34,7 +34,7 @@ void writeIcons(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot create folder " + folder.toStdString());
-    for (int size : {16, 32, 256})
+    for (int size : {16, 32, 48, 64, 128, 256})
         writeImage(QDir(folder).filePath(QStringLiteral("glyphora-%1.png").arg(size)), drawIcon(size), "PNG");
     for (int size : {16, 32})
         writeImage(QDir(folder).filePath(QStringLiteral("skinbrowser-%1.png").arg(size)), drawBrowserIcon(size), "PNG");

@@ -5,14 +5,19 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
+#include <platform/Application.h>
 #include <platform/Memo.h>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -150,45 +155,104 @@ TEST_F(StoredSettings, ShowingAgainKeepsWhatTheUserChose)
     EXPECT_TRUE(MainForm->CheckBox2->isChecked());
 }
 
-TEST_F(StoredSettings, AValueOfAnotherTypeStopsTheReadThere)
+// A value that cannot be read or shown is reported with where the file was
+// kept, takes its default, and every other value is still read and shown.
+TEST_F(StoredSettings, AnUnreadableValueTakesItsDefaultAndTheRestIsRead)
 {
-    writeFile("MainLeft=40\n"
-              "FontName=Liberation Mono\n"
-              "FontSize=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\f)\n"
-              "MemoText=never read\n");
-    testsupport::ErrorBoxRecorder box;
-    start();
-    // No full stop is added: the closing quote sorts before it.
-    EXPECT_EQ(box.texts(), QStringList({"Invalid data type for 'FontSize'"}));
-    EXPECT_TRUE(MainForm->isVisible()); // shown all the same
-    EXPECT_EQ(MainForm->x(), 40);
-    EXPECT_EQ(CurrentFontName, "Liberation Mono");
-    EXPECT_EQ(MainForm->Memo1->Text(), "Memo1");         // later values are skipped,
-    EXPECT_EQ(MainForm->Label1->text(), "Font name");    // and so is the font propagation
-    EXPECT_EQ(MainForm->SkinName->text(), "SkinName");
+    struct Case {
+        QByteArray body;
+        QString message;
+    };
+    const Case cases[] = {
+        {"FontSize=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\f)\nMemoText=kept text\n", "Invalid data type for 'FontSize'"},
+        {"FontSize=12\nMemoText=Hello, world\n", "Invalid data type for 'MemoText'"},
+        {"FontSize=12\nMemoText=@ByteArray(abc)\n", "Invalid data type for 'MemoText'"},
+        {"FontSize=12\nMemoText=" + QByteArray(platform::TMemo::Capacity + 1, 'x') + "\n", "Text exceeds memo capacity"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray original = "[Glyphora]\nMainLeft=40\nFontName=Liberation Mono\n" + c.body
+            + "FontItalic=1\nMapLeft=150\nSkin=Vellum\nListFontSize=12\n";
+        QFile::remove(file + ".bad");
+        QDir().mkpath(home.path() + "/Glyphora");
+        testsupport::putFile(file, original);
+        testsupport::ErrorBoxRecorder box;
+        start();
+        const std::string what = c.message.toStdString();
+        // The designed message, then where the file's bytes were kept.
+        EXPECT_EQ(box.texts(), QStringList({c.message + "\nThe settings file as it was is kept as " + file + ".bad."}))
+            << what;
+        EXPECT_EQ(testsupport::fileBytes(file + ".bad"), original) << what;
+        EXPECT_TRUE(MainForm->isVisible());
+        EXPECT_EQ(MainForm->x(), 40) << what;
+        EXPECT_EQ(MainForm->Label1->text(), "Liberation Mono") << what;
+        EXPECT_TRUE(MainForm->CheckBox2->isChecked()) << what;
+        EXPECT_EQ(Form2->x(), 150) << what;
+        EXPECT_EQ(MainForm->SkinName->text(), "Vellum") << what;
+        EXPECT_EQ(MainForm->FontListBox1->FontSize(), 12) << what;
+        const bool memoFailed = c.message.contains("MemoText") || c.message.contains("memo");
+        EXPECT_EQ(MainForm->Memo1->Text(), memoFailed ? kDefaultText : QString("kept text")) << what;
+        EXPECT_EQ(preview().pointSize(), c.message.contains("FontSize") ? 10 : 12) << what;
+
+        ASSERT_TRUE(closeMain());
+        const QByteArray stored = fileText();
+        for (const char* line : {"MainLeft=40\n", "FontName=Liberation Mono\n", "FontItalic=1\n", "Skin=Vellum\n"})
+            EXPECT_TRUE(stored.contains(line)) << line << " not in\n" << stored.left(400).toStdString();
+        EXPECT_EQ(testsupport::fileBytes(file + ".bad"), original) << what;
+        testsupport::DestroyWindows();
+    }
 }
 
-TEST_F(StoredSettings, ATextOverTheMemoCapacityIsReported)
+TEST_F(StoredSettings, AFailedWriteAsksToStayOrQuit)
 {
-    writeFile("MemoText=" + QByteArray(platform::TMemo::Capacity + 1, 'x') + "\nSkin=Never\n");
-    testsupport::ErrorBoxRecorder box;
-    start();
-    EXPECT_EQ(box.texts(), QStringList({"Text exceeds memo capacity."}));
-    EXPECT_EQ(MainForm->SkinName->text(), "SkinName");
-}
-
-TEST_F(StoredSettings, AFailedWriteAbandonsTheClose)
-{
+    writeFile("MainLeft=300\n");
     start();
     // The settings folder cannot be made where a plain file stands.
-    QFile blocker(home.path() + "/blocked");
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    testsupport::putFile(home.path() + "/blocked", "");
     qputenv("XDG_CONFIG_HOME", (home.path() + "/blocked").toUtf8());
-    testsupport::ErrorBoxRecorder box;
-    EXPECT_FALSE(closeMain());
-    EXPECT_EQ(box.texts(), QStringList({"Failed to create key Glyphora."}));
+    QStringList asked;
+    bool quit = false;
+    platform::Application::SetQuitPresenter([&](const QString& caption, const QString& text) {
+        asked << caption + ": " + text;
+        return quit;
+    });
+    const auto restore = qScopeGuard([] { platform::Application::SetQuitPresenter(nullptr); });
+    EXPECT_FALSE(closeMain()); // staying is the default
     EXPECT_TRUE(MainForm->isVisible());
+    quit = true;
+    EXPECT_TRUE(closeMain());
+    EXPECT_EQ(asked, QStringList({"Glyphora: Failed to create key Glyphora.", "Glyphora: Failed to create key Glyphora."}));
+    EXPECT_EQ(fileText(), "[Glyphora]\nMainLeft=300\n");
+}
+
+// A logout while the window waits in the tray stores the settings too.
+TEST_F(StoredSettings, ClosingTheHiddenWindowStoresTheSettings)
+{
+    start();
+    MainForm->CheckBox2->setChecked(true);
+    MainForm->hide();
+    MainForm->close();
+    EXPECT_TRUE(fileText().contains("FontItalic=1\n")) << fileText().toStdString();
+}
+
+// The preview's text is stored as it was typed.
+TEST_F(StoredSettings, TheSampleTextIsStoredExactly)
+{
+    const QString text = QString::fromUtf8("no\u00A0break\r\nline\u2028sep\u2029para\r\n\r\nend\u00A0");
+    start();
+    MainForm->Memo1->SetText(text);
+    // Pasted in, a paragraph separator stays one too.
+    const QString pasted = QString::fromUtf8("[a\u2029b\u2028c\u00A0]");
+    QGuiApplication::clipboard()->setText(pasted);
+    QTextCursor at = MainForm->Memo1->textCursor();
+    at.setPosition(2); // after "no"
+    MainForm->Memo1->setTextCursor(at);
+    MainForm->Memo1->paste();
+    const QString typed = text.left(2) + pasted + text.mid(2);
+    EXPECT_EQ(MainForm->Memo1->Text(), typed);
+    ASSERT_TRUE(closeMain());
+    testsupport::DestroyWindows();
+    start();
+    EXPECT_EQ(MainForm->Memo1->Text(), typed);
 }
 
 TEST_F(StoredSettings, ABrokenFileIsKeptAsideNotOverwritten)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,41 @@ TEST_F(MainWindow, ChoosingASizeSetsThePreviewSize)
     QTest::keyClick(box, Qt::Key_Up); // from "10" to "8", as a user would
     EXPECT_EQ(box->Text(), "8");
     EXPECT_EQ(preview().pointSize(), 8);
+}
+
+TEST_F(MainWindow, PreviewScrollBarShowsWheneverTheTextOverflows)
+{
+    // Texts that fit at 10 pt and overflow at 36 pt: one paragraph that
+    // wraps into more lines, and lines that only grow taller. Family and
+    // size change as a user changes them, with no click into the preview.
+    auto* memo = MainForm->Memo1;
+    auto* box = MainForm->FontSizeBox;
+    QScrollBar* bar = memo->verticalScrollBar();
+    const auto chooseSize = [box](const char* size) {
+        box->setCurrentIndex(box->IndexOf(QString::fromLatin1(size)));
+        emit box->activated(box->currentIndex());
+    };
+    for (const char* text : {"Glyphora shows glyphs of every font", "A\r\nB\r\nC"}) {
+        SCOPED_TRACE(text);
+        clickFamily("DejaVu Sans");
+        chooseSize("10");
+        memo->SetText(QString::fromLatin1(text));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bar->maximum(), 0) << "fits at 10 pt";
+        EXPECT_FALSE(bar->isVisible());
+
+        clickFamily("Liberation Serif");
+        chooseSize("36");
+        ASSERT_EQ(preview().pointSize(), 36);
+        QCoreApplication::processEvents();
+        EXPECT_GT(bar->maximum(), 0);
+        EXPECT_TRUE(bar->isVisible());
+
+        chooseSize("10");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_FALSE(bar->isVisible());
+    }
 }
 
 TEST_F(MainWindow, StyleFollowsAllFourBoxes)

@@ -4,7 +4,9 @@
 #include <platform/Fonts.h>
 #include <widgets/VrGradient.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -88,14 +90,72 @@ TEST_F(Form2Test, DesignLayout)
     EXPECT_EQ(form->childAt(440, 237), form->Button1);
 }
 
-TEST_F(Form2Test, OnlyCloseTakesTheFocus)
+TEST_F(Form2Test, TabGoesBetweenTheGridAndClose)
 {
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), form->CharMap1);
     QTest::keyClick(form.get(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->CharMap1);
+}
+
+TEST_F(Form2Test, KeysMoveTheSelectionAndEnterOrSpaceShowIt)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->CharMap1->setFocus();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+        QTest::keyClick(form->CharMap1, key);
+    EXPECT_EQ(form->CharMap1->SelectedChar(), 83);
+    EXPECT_EQ(form->Label1->text(), "A"); // moving alone shows nothing
+    QTest::keyClick(form->CharMap1, Qt::Key_Return);
+    EXPECT_EQ(form->Label1->text(), "S");
+    EXPECT_EQ(form->Panel1->text(), "83");
+    QTest::keyClick(form->CharMap1, Qt::Key_Left);
+    QTest::keyClick(form->CharMap1, Qt::Key_Space);
+    EXPECT_EQ(form->Panel1->text(), "82");
+    EXPECT_TRUE(form->isVisible()); // Enter is the grid's, not the Close button's
+}
+
+TEST_F(Form2Test, CopyPutsTheCharacterOnTheClipboard)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto copyAction = [](QWidget* part) {
+        const QList<QAction*> actions = part->actions();
+        EXPECT_EQ(actions.size(), 1);
+        EXPECT_EQ(actions.value(0) ? actions[0]->text() : QString(), "Copy character");
+        EXPECT_EQ(part->contextMenuPolicy(), Qt::ActionsContextMenu);
+        return actions.value(0);
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Ctrl+C on the grid copies the selected character as Unicode.
+    form->CharMap1->setFocus();
+    form->CharMap1->SetSelectedChar(128);
+    QTest::keyClick(form->CharMap1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QString(QChar(0x20AC)));
+
+    // The large display copies what it shows, through its menu item too.
+    Press(Centre(233));
+    Release(Centre(233));
+    form->CharMap1->SetSelectedChar(65);
+    QAction* labelCopy = copyAction(form->Label1);
+    ASSERT_NE(labelCopy, nullptr);
+    labelCopy->trigger();
+    EXPECT_EQ(clipboard->text(), QString(QChar(0xE9)));
+    copyAction(form->CharMap1)->trigger();
+    EXPECT_EQ(clipboard->text(), "A");
+
+    // A code with no character leaves the clipboard as it was.
+    form->CharMap1->SetSelectedChar(0x81);
+    copyAction(form->CharMap1)->trigger();
+    EXPECT_EQ(clipboard->text(), "A");
 }
 
 TEST_F(Form2Test, ClickShowsTheCharacterAndItsCode)

@@ -2,8 +2,11 @@
 #include <platform/Colors.h>
 #include <platform/Fonts.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -117,6 +120,28 @@ TEST_F(CharMapTest, CellAtGivesSharedBordersToTheLeftAndLowerCell)
     };
     for (const auto& c : cases)
         EXPECT_EQ(map.CellAt(c.point.x(), c.point.y()), c.cell) << "point " << c.point.x() << "," << c.point.y();
+}
+
+// Every point of several sizes, against the cell rectangles themselves: the
+// first column of a row whose rectangle holds the point, the last such row.
+TEST_F(CharMapTest, CellAtAgreesWithTheCellRectanglesAtEverySize)
+{
+    for (const QSize size : {QSize(350, 200), QSize(377, 241), QSize(26, 10), QSize(30, 40), QSize(1, 1),
+                             QSize(12, 7), QSize(401, 233)}) {
+        map.resize(size);
+        for (int y = -2; y <= size.height() + 1; ++y)
+            for (int x = -2; x <= size.width() + 1; ++x) {
+                QPoint want(-1, -1);
+                for (int row = 0; row < TCharMap::RowCount; ++row)
+                    for (int column = 0; column < TCharMap::ColumnCount; ++column)
+                        if (map.CellRect(column, row).contains(x, y)) {
+                            want = QPoint(column, row);
+                            break;
+                        }
+                ASSERT_EQ(map.CellAt(x, y), want)
+                    << size.width() << "x" << size.height() << " point " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(CharMapTest, SetSelectedCharTakes32To241AndFiresNothing)
@@ -271,4 +296,130 @@ TEST_F(CharMapTest, DescribesTheSelectionForAssistiveTechnology)
     map.resize(377, 241);
     QTest::mousePress(&map, Qt::LeftButton, {}, Centre(24, 8));
     EXPECT_EQ(map.accessibleDescription(), "Selected character code 256");
+}
+
+TEST_F(CharMapTest, ToolTipNamesTheCharacterAndWhetherTheFontHasIt)
+{
+    const struct {
+        const char* font;
+        int code;
+        QString tip;
+    } cases[] = {
+        {"DejaVu Sans", 65, "U+0041 LATIN CAPITAL LETTER A"},
+        {"DejaVu Sans", 128, "U+20AC EURO SIGN"},
+        {"DejaVu Sans", 32, "U+0020 SPACE"},
+        {"DejaVu Sans", 160, "U+00A0 NO-BREAK SPACE"},
+        {"DejaVu Sans", 127, "U+007F\nDejaVu Sans lacks this character"}, // a control: no name
+        {"DejaVu Sans", 0x81, "Code 129: no character"},
+        {"DejaVu Sans", 256, "Code 256: no character"},
+        {"Glyphora Raster", 65, "U+0041 LATIN CAPITAL LETTER A"},
+        {"Glyphora Raster", 233, "U+00E9 LATIN SMALL LETTER E WITH ACUTE\nGlyphora Raster lacks this character"},
+        {"Arial", 128, "U+20AC EURO SIGN"}, // drawn by its installed twin, which has it
+    };
+    for (const auto& c : cases) {
+        platform::SetFontName(&map, QString::fromLatin1(c.font));
+        const int cell = c.code - 32;
+        EXPECT_EQ(map.CellToolTip(cell % 25, cell / 25), c.tip) << c.font << " " << c.code;
+    }
+}
+
+TEST_F(CharMapTest, HoverShowsTheToolTipOfTheCellUnderThePointer)
+{
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    const QPoint at = Centre(8, 4); // code 140
+    QHelpEvent help(QEvent::ToolTip, at, map.mapToGlobal(at));
+    QApplication::sendEvent(&map, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "U+0152 LATIN CAPITAL LIGATURE OE");
+
+    const QPoint outside(map.width() + 5, 5);
+    QHelpEvent away(QEvent::ToolTip, outside, map.mapToGlobal(outside));
+    QApplication::sendEvent(&map, &away);
+    QToolTip::hideText();
+}
+
+TEST_F(CharMapTest, CellsTheFontLacksAreDimmed)
+{
+    platform::SetFontName(&map, QStringLiteral("Glyphora Raster")); // codes 32 to 126 only
+    map.SetSelectedChar(200);                                        // selected: its own colours
+    const QImage image = map.grab().toImage();
+    const auto background = [&](int code) {
+        const int cell = code - 32;
+        return image.pixelColor(map.CellRect(cell % 25, cell / 25).topLeft() + QPoint(1, 1));
+    };
+    const QColor dimmed(224, 224, 224); // a quarter of the way from white to grey
+    EXPECT_EQ(background(65), QColor(Qt::white));
+    EXPECT_EQ(background(126), QColor(Qt::white));
+    EXPECT_EQ(background(0x81), QColor(Qt::white)); // no character: nothing to lack
+    EXPECT_EQ(background(233), dimmed);
+    EXPECT_EQ(background(128), dimmed);
+    EXPECT_EQ(background(200), platform::toQColor(platform::clActiveCaption));
+    EXPECT_TRUE(map.CellLacking((233 - 32) % 25, (233 - 32) / 25));
+    EXPECT_FALSE(map.CellLacking((65 - 32) % 25, (65 - 32) / 25));
+}
+
+TEST_F(CharMapTest, KeysMoveTheSelectionAndEnterClicks)
+{
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    EXPECT_EQ(map.focusPolicy(), Qt::StrongFocus);
+    const struct {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    } cases[] = {
+        {65, Qt::Key_Right, {}, 66},   {65, Qt::Key_Left, {}, 64},   {65, Qt::Key_Down, {}, 90},
+        {65, Qt::Key_Up, {}, 40},      {40, Qt::Key_Up, {}, 40},     {56, Qt::Key_Left, {}, 56 - 1},
+        {57, Qt::Key_Left, {}, 56},    {56, Qt::Key_Right, {}, 57},  {32, Qt::Key_Left, {}, 32},
+        {65, Qt::Key_Home, {}, 57},    {65, Qt::Key_End, {}, 81},    {65, Qt::Key_Home, Qt::ControlModifier, 32},
+        {65, Qt::Key_End, Qt::ControlModifier, 256},                 {65, Qt::Key_PageUp, {}, 40},
+        {65, Qt::Key_PageDown, {}, 240},                             {240, Qt::Key_Down, {}, 240},
+    };
+    for (const auto& c : cases) {
+        map.SetSelectedChar(std::min(c.from, 241));
+        if (c.from == 256)
+            QTest::keyClick(&map, Qt::Key_End, Qt::ControlModifier);
+        changes.clear();
+        QTest::keyClick(&map, c.key, c.modifiers);
+        EXPECT_EQ(map.SelectedChar(), c.to) << "from " << c.from << " key " << c.key;
+        EXPECT_EQ(changes, c.to == c.from ? std::vector<int>{} : std::vector<int>{c.to});
+    }
+    map.SetSelectedChar(70);
+    QTest::keyClick(&map, Qt::Key_Return);
+    QTest::keyClick(&map, Qt::Key_Space);
+    QTest::keyClick(&map, Qt::Key_Enter);
+    EXPECT_EQ(clicks, (std::vector<int>{70, 70, 70}));
+}
+
+TEST_F(CharMapTest, AssistiveTechnologySeesEachCellAsANamedItem)
+{
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    map.setFocus();
+    map.SetSelectedChar(65);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&map);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::List);
+    ASSERT_EQ(grid->childCount(), 225);
+    const struct {
+        int code;
+        QString name;
+    } cases[] = {{65, "A U+0041"}, {32, "U+0020"}, {128, QString(QChar(0x20AC)) + " U+20AC"},
+                 {0x81, "Code 129: no character"}, {256, "Code 256: no character"}};
+    for (const auto& c : cases) {
+        QAccessibleInterface* cell = grid->child(c.code - 32);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::ListItem);
+        EXPECT_EQ(cell->text(QAccessible::Name), c.name);
+        EXPECT_EQ(cell->parent(), grid);
+        EXPECT_EQ(grid->indexOfChild(cell), c.code - 32);
+        EXPECT_EQ(cell->state().selected, c.code == 65) << c.code;
+    }
+    EXPECT_EQ(grid->child(33)->text(QAccessible::Description), "U+0041 LATIN CAPITAL LETTER A");
+    EXPECT_EQ(grid->focusChild(), grid->child(33));
+    const QRect cell = map.CellRect(8, 1);
+    EXPECT_EQ(grid->childAt(map.mapToGlobal(cell.center()).x(), map.mapToGlobal(cell.center()).y()), grid->child(33));
+    EXPECT_EQ(grid->child(33)->rect(), QRect(map.mapToGlobal(cell.topLeft()), cell.size()));
 }

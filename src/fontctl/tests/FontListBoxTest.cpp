@@ -7,9 +7,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,35 @@ TEST_F(FontListBoxTest, FontChangeSetsItemHeightAndRefills)
     EXPECT_TRUE(clicks.isEmpty());
 }
 
+namespace {
+
+// Counts the layout requests a widget receives.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(FontListBoxTest, FontChangeAsksTheHoldingWidgetToLayOutAgain)
+{
+    QWidget holder;
+    box->setParent(&holder);
+    holder.show();
+    QApplication::processEvents();
+    LayoutRequests requests;
+    holder.installEventFilter(&requests);
+    box->SetFontSize(16);
+    QApplication::processEvents();
+    EXPECT_GE(requests.count, 1);
+    box->setParent(nullptr);
+}
+
 TEST_F(FontListBoxTest, KeyboardMovesFireOnClickAtEveryStep)
 {
     box->setFocus();
@@ -210,6 +241,55 @@ TEST_F(FontListBoxTest, ScreenReadersSeeTheFamilyNames)
         if (QAccessibleInterface* child = list->child(i); child && child->role() == QAccessible::ListItem)
             names.append(child->text(QAccessible::Name));
     EXPECT_EQ(names, testsupport::installedFamilies());
+}
+
+TEST_F(FontListBoxTest, ToolTipNamesTheFamilysFilesFormatsAndStyles)
+{
+    const QString fonts = qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts/";
+    const struct {
+        QString family, tip;
+    } cases[] = {
+        {"Liberation Serif", "Liberation Serif\n" + fonts + "LiberationSerif-Regular.ttf (TrueType)\nStyles: Regular"},
+        {"Glyphora Raster Ties", "Glyphora Raster Ties\n" + fonts + "GlyphoraRasterTies-10.bdf (BDF)\n" + fonts
+                                     + "GlyphoraRasterTies-14.bdf (BDF)\nStyles: Regular"},
+    };
+    for (const auto& c : cases) {
+        const QModelIndex index = box->model()->index(box->IndexOfName(c.family), 0);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), c.tip);
+    }
+
+    // Hovering an entry shows its tip.
+    const int row = box->IndexOfName("Liberation Serif");
+    QHelpEvent help(QEvent::ToolTip, rowCenter(row), box->viewport()->mapToGlobal(rowCenter(row)));
+    QApplication::sendEvent(box->viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), cases[0].tip);
+    QToolTip::hideText();
+}
+
+TEST_F(FontListBoxTest, RefillAfterAFontChangeKeepsTheChosenFamilyAndTheFilter)
+{
+    int changed = 0;
+    box->OnFontsChanged = [&](QObject* sender) {
+        EXPECT_EQ(sender, box.get());
+        ++changed;
+    };
+    box->SetItemIndex(box->IndexOfName("Liberation Serif"));
+    box->FontsChanged();
+    EXPECT_EQ(box->Items(), testsupport::installedFamilies());
+    EXPECT_EQ(box->Item(box->ItemIndex()), "Liberation Serif");
+
+    box->SetTTonly(true);
+    box->SetItemIndex(box->IndexOfName("DejaVu Serif"));
+    box->FontsChanged();
+    EXPECT_EQ(box->Items(), testsupport::trueTypeFamilies());
+    EXPECT_EQ(box->Item(box->ItemIndex()), "DejaVu Serif");
+
+    box->SetItemIndex(-1); // nothing chosen: the fill's first entry
+    box->FontsChanged();
+    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(changed, 3);
+    EXPECT_TRUE(clicks.isEmpty());
 }
 
 // The two-T glyph: 'g' grey (128, 128, 128), 'b' black, '.' the item's colour.

@@ -1,6 +1,8 @@
 #include <TestSupport.h>
+#include <platform/CharacterName.h>
 #include <platform/Fonts.h>
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -70,4 +72,68 @@ TEST(Fonts, WidgetKeepsItsFontNameAndDrawsTheStandIn)
     QFont f = label.font();
     f.setPointSize(12);
     EXPECT_EQ(platform::FontHeight(f), -16);
+}
+
+TEST(Fonts, DetailsNameAFamilysFilesFormatsAndStyles)
+{
+    const QString fonts = qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts/";
+    const auto paths = [](const platform::FamilyDetails& d) {
+        QStringList list;
+        for (const platform::FontFile& f : d.files)
+            list.append(f.path.section('/', -1) + " " + f.format);
+        return list;
+    };
+    const platform::FamilyDetails sans = Fonts::Details("dejavu sans");
+    EXPECT_EQ(paths(sans), QStringList({"DejaVuSans-Bold.ttf TrueType", "DejaVuSans-BoldOblique.ttf TrueType",
+                                        "DejaVuSans-Oblique.ttf TrueType", "DejaVuSans.ttf TrueType"}));
+    EXPECT_TRUE(sans.files.front().path.startsWith(fonts)) << sans.files.front().path.toStdString();
+    EXPECT_EQ(sans.styles, QStringList({"Bold", "Bold Oblique", "Book", "Oblique"}));
+
+    const platform::FamilyDetails raster = Fonts::Details("Glyphora Raster");
+    EXPECT_EQ(paths(raster), QStringList({"GlyphoraRaster-11.bdf BDF", "GlyphoraRaster-13.bdf BDF",
+                                          "GlyphoraRaster-16.bdf BDF"}));
+    EXPECT_EQ(raster.styles, QStringList({"Regular"}));
+
+    EXPECT_TRUE(Fonts::Details("Arial").files.empty()); // not installed, whatever draws it
+    EXPECT_TRUE(Fonts::Details("No Such Family").styles.isEmpty());
+}
+
+TEST(Fonts, CoverageIsTheCharactersOfTheFamilyThatDraws)
+{
+    const struct {
+        const char* family;
+        char32_t code;
+        bool has;
+    } cases[] = {
+        {"Glyphora Raster", U'A', true},      {"Glyphora Raster", U'~', true},
+        {"Glyphora Raster", 0xE9, false},     {"Glyphora Raster", 0x20AC, false},
+        {"DejaVu Sans", 0x20AC, true},        {"DejaVu Sans", 0x7F, false},
+        {"Arial", 0x20AC, true},              {"No Such Family", 0xE9, true}, // DejaVu Sans draws it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fonts::Coverage(c.family).Has(c.code), c.has) << c.family << " U+" << std::hex << unsigned(c.code);
+    EXPECT_TRUE(platform::FontCoverage().Has(0x1234)); // nothing known: nothing lacking
+}
+
+TEST(Fonts, ReloadKeepsTheAnswersOfAnUnchangedSetup)
+{
+    const QStringList before = Fonts::InstalledFamilies();
+    Fonts::Reload();
+    EXPECT_EQ(Fonts::InstalledFamilies(), before);
+    EXPECT_FALSE(Fonts::Coverage("Glyphora Raster").Has(0xE9));
+    EXPECT_EQ(Fonts::Details("Liberation Serif").files.size(), 1u);
+    EXPECT_TRUE(QFontDatabase::families().contains("Glyphora Raster"));
+    EXPECT_TRUE(Fonts::Folders().contains(qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts"))
+        << Fonts::Folders().join(", ").toStdString();
+}
+
+TEST(CharacterName, IsTheUnicodeName)
+{
+    const struct {
+        char32_t code;
+        const char* name;
+    } cases[] = {{U'A', "LATIN CAPITAL LETTER A"}, {0x20AC, "EURO SIGN"}, {0xA0, "NO-BREAK SPACE"},
+                 {0x1F600, "GRINNING FACE"},      {0x7F, ""},          {0xE000, ""}, {0x110000, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::CharacterName(c.code), c.name) << std::hex << unsigned(c.code);
 }

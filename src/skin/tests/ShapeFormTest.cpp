@@ -8,6 +8,7 @@
 #include <skin/rirudovShapeShifter.h>
 
 #include <QDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -268,6 +269,27 @@ TEST(ShapeForm, PaintsItsFaceAtOnceWhenTheSkinChanges)
     const QImage shown = form.grab().toImage();
     EXPECT_EQ(shown.pixelColor(50, 30), QColor(10, 200, 30));
     EXPECT_EQ(shown.pixelColor(99, 59), QColor(10, 200, 30));
+}
+
+TEST(ShapeForm, OnATranslucentWindowOnlyTheShapeIsPainted)
+{
+    // As on a display without window shapes: the cut-away pixels must come
+    // out transparent, whatever the window held before.
+    SkinFolder skin;
+    const QImage face = MaskImage(100, 60, QColor(10, 200, 30), {{0, 0, 20, 20}, {40, 20, 10, 10}});
+    WriteFormSkin(skin, face);
+    TRirudovShapeForm form;
+    form.setObjectName("MainForm");
+    form.setAttribute(Qt::WA_TranslucentBackground);
+    form.LoadSkin(skin.path());
+
+    QImage canvas(100, 60, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::red);
+    form.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+    for (const QPoint p : {QPoint(5, 5), QPoint(45, 25)})
+        EXPECT_EQ(canvas.pixelColor(p).alpha(), 0) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(30, 5), QPoint(99, 59), QPoint(45, 35)})
+        EXPECT_EQ(canvas.pixelColor(p), QColor(10, 200, 30)) << p.x() << "," << p.y();
 }
 
 namespace {

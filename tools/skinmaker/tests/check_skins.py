@@ -285,7 +285,7 @@ class Maker(unittest.TestCase):
                         self.assertEqual([], diff + errors, sub.left)
 
     def test_icons_are_pngs_of_their_sizes(self):
-        for name, size in [("glyphora", 16), ("glyphora", 32), ("glyphora", 256),
+        for name, size in [*(("glyphora", s) for s in (16, 32, 48, 64, 128, 256)),
                            ("skinbrowser", 16), ("skinbrowser", 32)]:
             with open(os.path.join(ARGS.icons, f"{name}-{size}.png"), "rb") as f:
                 head = f.read(24)

@@ -1,0 +1,129 @@
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// How long a later start knocks while the running copy is still starting
+// and not listening yet.
+constexpr int kKnockTries = 40;
+constexpr int kKnockPauseMs = 50;
+
+bool SocketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (size_t(bytes.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+// Connects to the running copy's socket; the connection itself is the
+// request to come forward.
+bool Knock(const sockaddr_un& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
+TSingleInstance::TSingleInstance(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+bool TSingleInstance::Claim()
+{
+    // The runtime folder is the user's own (Qt makes sure it is mode 0700).
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return true;
+    m_socketPath = folder + QStringLiteral("/glyphora.socket");
+    sockaddr_un address;
+    if (!SocketAddress(m_socketPath, address))
+        return true;
+
+    const QByteArray lockPath = QFile::encodeName(folder + QStringLiteral("/glyphora.lock"));
+    m_lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock < 0)
+        return true;
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        m_lock = -1;
+        if (errno != EWOULDBLOCK)
+            return true;
+        // Another copy runs: ask it forward, waiting a little while it starts.
+        for (int i = 0; i < kKnockTries && !Knock(address); ++i)
+            QThread::msleep(kKnockPauseMs);
+        return false;
+    }
+
+    // The lock is ours: a socket file left by a copy that was killed goes.
+    struct stat st;
+    if (::lstat(address.sun_path, &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(address.sun_path);
+    m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listener < 0)
+        return true;
+    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listener, 4) != 0) {
+        ::close(m_listener);
+        m_listener = -1;
+        return true; // runs all the same, only nobody can reach it
+    }
+    m_notifier = new QSocketNotifier(qintptr(m_listener), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { Accept(); });
+    return true;
+}
+
+void TSingleInstance::Accept()
+{
+    bool knocked = false;
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            break;
+        // Only the user's own programs may call this copy forward.
+        ucred peer {};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid())
+            knocked = true;
+        ::close(fd);
+    }
+    if (knocked && OnActivate)
+        OnActivate();
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// One running copy of the program per user: the first start holds a lock in
+// the user's runtime folder and listens on a local socket beside it; a later
+// start finds the lock taken, knocks on the socket and goes away, and the
+// running copy comes forward. So no two copies ever store the same settings.
+// A copy that was killed leaves its lock free (the kernel drops it) and its
+// socket file stale; the next start takes both over.
+class TSingleInstance : public QObject {
+public:
+    explicit TSingleInstance(QObject* parent = nullptr);
+    ~TSingleInstance() override;
+
+    // True when this copy is the one to run (also when the runtime folder
+    // cannot be used: the program then runs as it would without this). False
+    // when another copy runs; it has been asked to come forward.
+    bool Claim();
+
+    // Another start asked this copy to come forward.
+    std::function<void()> OnActivate;
+
+private:
+    void Accept();
+
+    QString m_socketPath;
+    int m_lock = -1;
+    int m_listener = -1;
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#include "ShelLink.h"
+
+#include <platform/Application.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace widgets {
+
+namespace {
+
+// Accessibility tools see the label as a link named by its caption, which
+// they can press like the pointer does.
+class ShellLinkAccessible : public QAccessibleWidget {
+public:
+    explicit ShellLinkAccessible(TShellLink* link)
+        : QAccessibleWidget(link, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return label()->accessibleName().isEmpty() ? label()->text() : label()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            label()->LinkClick(label());
+    }
+
+private:
+    TShellLink* label() const { return static_cast<TShellLink*>(widget()); }
+};
+
+QAccessibleInterface* ShellLinkFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("widgets::TShellLink") && object && object->isWidgetType())
+        return new ShellLinkAccessible(static_cast<TShellLink*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TShellLink::TShellLink(QWidget* owner)
+    : QLabel(owner)
+{
+    static const bool registered = (QAccessible::installFactory(ShellLinkFactory), true);
+    Q_UNUSED(registered);
+    // Reached by Tab; a click opens the link without taking the focus.
+    setFocusPolicy(Qt::TabFocus);
+
+    // A focus font with the default attributes, and the label's font kept.
+    FFocusFont = {QFont(), QColor(Qt::black)};
+    SavedFont = LabelFont();
+    // The click opens the link; a handler the label held before is kept.
+    KeptClick = std::move(OnClick);
+    OnClick = [this](QObject* sender) { LinkClick(sender); };
+}
+
+void TShellLink::SetFocusFont(const TLabelFont& font)
+{
+    FFocusFont = font;
+    if (PointerInside || Focused)
+        SetLabelFont(FFocusFont);
+}
+
+TLabelFont TShellLink::LabelFont() const
+{
+    return {font(), palette().color(QPalette::WindowText)};
+}
+
+void TShellLink::SetLabelFont(const TLabelFont& value)
+{
+    setFont(value.Font);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, value.Color);
+    setPalette(p);
+}
+
+void TShellLink::LinkClick(QObject* sender)
+{
+    // Hand the link to the desktop; what it makes of it is not looked at.
+    // An empty link, or one longer than a link may be, opens nothing.
+    if (!FLink.isEmpty() && FLink.size() <= MaxLinkLength) {
+        const QUrl url(FLink, QUrl::StrictMode);
+        if (url.isValid())
+            QDesktopServices::openUrl(url);
+    }
+    if (KeptClick)
+        KeptClick(sender);
+}
+
+void TShellLink::SetHot(bool pointer, bool focus)
+{
+    const bool wasHot = PointerInside || Focused;
+    PointerInside = pointer;
+    Focused = focus;
+    const bool hot = PointerInside || Focused;
+    if (hot && !wasHot) {
+        SavedFont = LabelFont();
+        SetLabelFont(FFocusFont);
+    } else if (!hot && wasHot) {
+        SetLabelFont(SavedFont);
+    }
+}
+
+void TShellLink::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    SetHot(true, Focused);
+    if (OnMouseEnter)
+        platform::Application::Guard([&] { OnMouseEnter(this); });
+}
+
+void TShellLink::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    Pressed = false;
+    SetHot(false, Focused);
+    if (OnMouseLeave)
+        platform::Application::Guard([&] { OnMouseLeave(this); });
+}
+
+void TShellLink::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    SetHot(PointerInside, true);
+}
+
+void TShellLink::focusOutEvent(QFocusEvent* event)
+{
+    QLabel::focusOutEvent(event);
+    SetHot(PointerInside, false);
+}
+
+void TShellLink::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Pressed = true;
+    QLabel::mousePressEvent(event);
+}
+
+void TShellLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A left click is a press and a release over the label.
+    const bool click = Pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    Pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        Click();
+}
+
+void TShellLink::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Click();
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void TShellLink::Click()
+{
+    if (OnClick)
+        platform::Application::Guard([&] { OnClick(this); });
+}
+
+} // namespace widgets
