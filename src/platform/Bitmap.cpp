@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -194,11 +193,10 @@ void TBitmap::Assign(const TBitmap* source)
 void TBitmap::LoadFromFile(const QString& fileName)
 {
     const QString path = ResolveFileCase(fileName);
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". Is a directory").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    QFile file;
+    const QString refused = OpenRegularFile(file, path);
+    if (!refused.isEmpty())
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, refused));
 
     bmp::CheckedFile checked = bmp::read(file, path);
     if (checked.width == 0 || checked.height == 0) {

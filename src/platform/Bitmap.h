@@ -62,7 +62,8 @@ public:
     virtual void Assign(const TBitmap* source);
 
     // Reads a BMP file. The last path component is matched without regard to
-    // case. A missing or unreadable file raises EFOpenError, a file that is
+    // case. A missing or unreadable file, and anything but a regular file (a
+    // folder, a pipe, a device), raises EFOpenError, a file that is
     // no valid BMP EInvalidGraphic; the bitmap is then unchanged. A 0 x 0 BMP
     // loads as an empty bitmap.
     void LoadFromFile(const QString& fileName);

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 QString ResolveFileCase(const QString& path)
@@ -21,6 +27,49 @@ QString ResolveFileCase(const QString& path)
             return ExtractFilePath(path) + entry;
     }
     return path;
+}
+
+namespace {
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString notRegular(mode_t mode)
+{
+    return S_ISDIR(mode) ? reason(EISDIR) : QStringLiteral("Not a regular file");
+}
+
+} // namespace
+
+QString OpenRegularFile(QFile& file, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A look before opening keeps devices from being opened at all; the
+    // check on the open descriptor catches an entry swapped in between.
+    // O_NONBLOCK makes opening a pipe return at once instead of waiting.
+    struct stat before;
+    if (::stat(name.constData(), &before) != 0)
+        return reason(errno);
+    if (!S_ISREG(before.st_mode))
+        return notRegular(before.st_mode);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return reason(errno);
+    struct stat opened;
+    const bool known = ::fstat(fd, &opened) == 0;
+    if (!known || !S_ISREG(opened.st_mode)) {
+        const QString why = known ? notRegular(opened.st_mode) : reason(errno);
+        ::close(fd);
+        return why;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return QString();
 }
 
 bool FileExists(const QString& path)

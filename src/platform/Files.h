@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 namespace platform {
@@ -12,6 +13,14 @@ namespace platform {
 // `path` without regard to case: `path` itself when it exists as spelt or when
 // nothing matches.
 QString ResolveFileCase(const QString& path);
+
+// Opens `path` (taken as spelt) for reading when it is a regular file,
+// symbolic links followed. Anything else (a folder, a pipe, a device, a
+// socket) is refused without being read or waited on: a pipe would hold the
+// reader until a writer comes, a device never ends. On failure `file` stays
+// closed and the result is the reason in the system's words ("No such file
+// or directory", "Is a directory", "Not a regular file"); empty on success.
+QString OpenRegularFile(QFile& file, const QString& path);
 
 // A file (not a folder) exists under that name, matched as above.
 bool FileExists(const QString& path);

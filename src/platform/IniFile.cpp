@@ -141,10 +141,8 @@ public:
         const QFileInfo info(fileName);
         if (!info.exists())
             return true;
-        if (!info.isFile())
-            return false;
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > kMaxFileSize)
+        QFile file;
+        if (!OpenRegularFile(file, fileName).isEmpty() || file.size() > kMaxFileSize)
             return false;
         QByteArray bytes = file.readAll();
         if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)

@@ -21,8 +21,8 @@ public:
 // passed over. The text is UTF-8 when the bytes are valid UTF-8 (after an
 // optional byte order mark), else Windows-1252. The file's own name is
 // matched without regard to case too (ResolveFileCase). Each call reads the
-// file as it is on disk now; a missing or unreadable file (a folder, a pipe,
-// one over 64 MB) reads as empty.
+// file as it is on disk now; a missing or unreadable file (a folder, a pipe, a
+// device, one over 64 MB) reads as empty, and a pipe is never waited on.
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);

@@ -91,11 +91,10 @@ QImage ReadBounded(const QString& path, TGraphicKind kind)
     auto invalid = [&](const QString& reason) {
         return EInvalidGraphic(QStringLiteral("%1 \"%2\" is not valid: %3").arg(KindName(kind), path, reason));
     };
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". Is a directory").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    QFile file;
+    const QString refused = OpenRegularFile(file, path);
+    if (!refused.isEmpty())
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, refused));
     if (file.size() > MaxFileSize)
         throw invalid(QStringLiteral("the file is larger than %1 MiB").arg(MaxFileSize >> 20));
     QByteArray bytes = file.readAll();

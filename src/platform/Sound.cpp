@@ -1,8 +1,9 @@
 #include "Sound.h"
 
 #include "Application.h"
+#include "Files.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QLibrary>
 
 namespace platform {
@@ -26,10 +27,16 @@ PlayFunction Player()
 
 void PlaySoundAsync(const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        return;
+    // Only a regular file of a click sound's size is handed to the player:
+    // it would wait on a pipe for ever and read a huge file whole.
+    const QString path = ResolveFileCase(fileName);
+    {
+        QFile file;
+        if (!OpenRegularFile(file, path).isEmpty() || file.size() > MaxSoundFileSize)
+            return;
+    }
     if (const PlayFunction play = Player())
-        play(fileName);
+        play(path);
 }
 
 bool SoundAvailable()

@@ -11,6 +11,7 @@ import a11y
 import xharness
 from a11y import children, has
 from fontconf import write_conf
+from gi.repository import GLib
 
 TESTFONTS = os.path.join(os.environ["GLYPHORA_TESTFONTS"], "fonts")
 START = ["DejaVuSans.ttf", "DejaVuSerif.ttf", "LiberationSans-Regular.ttf"]
@@ -46,9 +47,17 @@ class FontRefreshTest(a11y.SessionTest):
     def title(self):
         return [o.name for o in self.shown("label") if o.name != "Font size"]
 
+    def families_now(self):
+        """The families, or None while the list is being refilled and its
+        accessible objects come and go."""
+        try:
+            return self.families()
+        except (AssertionError, GLib.GError):
+            return None
+
     def wait_families(self, expected, what):
         try:
-            xharness.wait_for(lambda: self.families() == expected, 8, what)
+            xharness.wait_for(lambda: self.families_now() == expected, 8, what)
         except xharness.HarnessError:
             self.fail(f"{what}: the list holds {self.families()}\n" + self.tree())
 

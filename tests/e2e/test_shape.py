@@ -13,6 +13,7 @@ import time
 import unittest
 
 import xharness
+from xharness import shape_pixels
 
 MAGENTA = (255, 0, 255)
 BUTTONS = {  # name: (left, top), each 30 x 20 with its top-left 6 x 6 cut away
@@ -77,10 +78,6 @@ class Skin:
 
     def visible(self):
         return {(x, y) for y in range(self.height) for x in range(self.width) if self.pixel(x, y) != MAGENTA}
-
-
-def shape_pixels(rectangles):
-    return {(x, y) for rx, ry, rw, rh in rectangles for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
 
 
 class ShapeTest(unittest.TestCase):

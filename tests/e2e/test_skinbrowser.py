@@ -15,7 +15,7 @@ import skins
 import xharness
 from a11y import children, has
 from test_settings import read_settings
-from xharness import viewable, wait_for
+from xharness import shape_pixels, viewable, wait_for
 
 BROWSER = "Browse and Choose skins"
 MAGENTA = (255, 0, 255)
@@ -50,10 +50,6 @@ def likeness(shown, expected):
     close = sum(1 for a, b in zip((p for r in shown for p in r), (p for r in expected for p in r))
                 if max(abs(a[i] - b[i]) for i in range(3)) <= 48)
     return close / (PREVIEW[2] * PREVIEW[3])
-
-
-def shape_pixels(rectangles):
-    return {(x, y) for rx, ry, rw, rh in rectangles for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
 
 
 def odd_program(parent):

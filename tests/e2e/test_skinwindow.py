@@ -13,7 +13,7 @@ import unittest
 
 import skins
 import xharness
-from xharness import wait_for
+from xharness import shape_pixels, wait_for
 from Xlib import X
 
 MAGENTA = (255, 0, 255)
@@ -36,10 +36,6 @@ ODD_COLOURS = {
 }
 # The size box inside the settings panel: (left, top, width, height).
 SIZE_BOX = (131, 49, 125, 21)
-
-
-def shape_pixels(rectangles):
-    return {(x, y) for rx, ry, rw, rh in rectangles for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
 
 
 def inside(point, rect):

@@ -49,10 +49,13 @@ def showing_window(app, match, what="the main window", timeout=15):
 def describe(obj, depth=0):
     """The tree below obj as indented lines, with the states that matter,
     for failure messages."""
-    states = [pyatspi.stateToString(s) for s in obj.getState().getStates()
-              if s in (pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED, pyatspi.STATE_CHECKED,
-                       pyatspi.STATE_SHOWING)]
-    lines = ["  " * depth + f"{obj.getRoleName()} {obj.name!r} {states}"]
+    try:
+        states = [pyatspi.stateToString(s) for s in obj.getState().getStates()
+                  if s in (pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED, pyatspi.STATE_CHECKED,
+                           pyatspi.STATE_SHOWING)]
+        lines = ["  " * depth + f"{obj.getRoleName()} {obj.name!r} {states}"]
+    except Exception as e:  # an object the program dropped while the tree was read
+        return ["  " * depth + f"(gone: {e})"]
     for c in children(obj):
         lines += describe(c, depth + 1)
     return lines

@@ -50,6 +50,11 @@ def viewable(win):
         return False
 
 
+def shape_pixels(rectangles):
+    """The (x, y) of every pixel that a window's shape rectangles cover."""
+    return {(x, y) for rx, ry, rw, rh in rectangles for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
+
+
 def wait_for(predicate, timeout, what, interval=0.05):
     """Polls predicate until it returns something true; fails after timeout."""
     deadline = time.monotonic() + timeout

@@ -34,7 +34,7 @@ SkinDesign roviz()
                         QStringLiteral("DejaVuSans.ttf"), 10, QStringLiteral("FONT VIEWER")};
     s.titleBand = QRect(12, 24, 558, 62);
     s.fontList = QRect(28, 98, 240, 250);
-    s.fontListColors = {QColor(21, 23, 28), QColor(214, 222, 232)};
+    s.fontListColors = {QColor(222, 227, 234), QColor(26, 30, 38)};
     s.settings = QPoint(291, 98);
     s.settingsColors = {QColor(47, 53, 63), QColor(236, 241, 248)};
     s.memo = QRect(291, 225, 263, 123);
@@ -114,7 +114,7 @@ SkinDesign lagoon()
                         QStringLiteral("font viewer")};
     s.titleBand = QRect(8, 14, 560, 70);
     s.fontList = QRect(312, 96, 236, 248);
-    s.fontListColors = {QColor(14, 36, 62), QColor(190, 248, 244)};
+    s.fontListColors = {QColor(212, 243, 245), QColor(14, 36, 62)};
     s.settings = QPoint(28, 96);
     s.settingsColors = {QColor(255, 201, 84), QColor(52, 22, 72)};
     s.memo = QRect(28, 223, 263, 121);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 using namespace platform;
 using testsupport::BmpFormat;
@@ -296,7 +297,12 @@ TEST_F(BitmapTest, OpenErrorsNameTheFile)
     } cases[] = {
         {file("nothere.bmp"), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(file("nothere.bmp"))},
         {dir.path(), QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir.path())},
+        {file("pipe.bmp"), QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(file("pipe.bmp"))},
+        {file("zero.bmp"), QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(file("zero.bmp"))},
     };
+    // A pipe would hold the loader until a writer comes; /dev/zero never ends.
+    ASSERT_EQ(mkfifo(file("pipe.bmp").toUtf8().constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", file("zero.bmp")));
     for (const auto& c : cases) {
         try {
             b.LoadFromFile(c.path);

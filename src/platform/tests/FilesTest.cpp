@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 using testsupport::fileBytes;
@@ -111,6 +113,37 @@ TEST_F(FilesTest, FileAndDirectoryExistence)
     EXPECT_FALSE(DirectoryExists(skin("mask_MainForm.bmp")));
     EXPECT_FALSE(DirectoryExists(skin("Missing")));
     EXPECT_FALSE(DirectoryExists(QString()));
+}
+
+// Only regular files open: a pipe returns at once instead of waiting for a
+// writer, and a link is judged by what it leads to.
+TEST_F(FilesTest, OpenRegularFileRefusesEverythingElse)
+{
+    ASSERT_EQ(mkfifo(skin("pipe.bmp").toUtf8().constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", skin("zero.bmp")));
+    ASSERT_TRUE(QFile::link(skin("loop.bmp"), skin("loop.bmp")));
+    ASSERT_TRUE(QFile::link(skin("mask_MainForm.bmp"), skin("link.bmp")));
+    const struct {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {"mask_MainForm.bmp", ""},
+        {"link.bmp", ""},
+        {"missing.bmp", "No such file or directory"},
+        {"Extras", "Is a directory"},
+        {"pipe.bmp", "Not a regular file"},
+        {"zero.bmp", "Not a regular file"},
+        {"loop.bmp", "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QFile file;
+        EXPECT_EQ(OpenRegularFile(file, skin(c.name)), c.reason);
+        EXPECT_EQ(file.isOpen(), c.reason.isEmpty());
+        if (file.isOpen()) {
+            EXPECT_EQ(file.readAll(), "mask");
+        }
+    }
 }
 
 TEST_F(FilesTest, CreateDirMakesOneLevelOnly)

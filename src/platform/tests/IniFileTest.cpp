@@ -131,6 +131,8 @@ TEST_F(IniFileTest, ReadStringOfAMissingOrUnreadableFileGivesTheDefault)
     // A pipe is never opened: reading it would wait for a writer forever.
     ASSERT_EQ(mkfifo(path("pipe.ini").toUtf8().constData(), 0644), 0);
     EXPECT_EQ(TIniFile(path("pipe.ini")).ReadString("s", "k", kDefault), kDefault);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.ini")));
+    EXPECT_EQ(TIniFile(path("zero.ini")).ReadString("s", "k", kDefault), kDefault);
 }
 
 TEST_F(IniFileTest, EachReadSeesTheFileAsItIsNow)

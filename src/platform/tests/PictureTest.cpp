@@ -4,9 +4,12 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace platform;
 using testsupport::putFile;
@@ -120,6 +123,13 @@ TEST_F(PictureTest, BadFilesFailWithTheirNameAndLeaveThePictureAlone)
         EXPECT_EQ(picture.Image().size(), QSize(8, 8)) << c.name;
     }
     EXPECT_TRUE(ErrorOf(picture, file("missing.jpg")).startsWith("Cannot open file"));
+    // Neither a pipe (no writer ever comes) nor a device (no end) is read.
+    ASSERT_EQ(mkfifo(file("pipe.jpg").toUtf8().constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", file("zero.jpg")));
+    for (const char* name : {"pipe.jpg", "zero.jpg"}) {
+        EXPECT_EQ(ErrorOf(picture, file(name)),
+                  QStringLiteral("Cannot open file \"%1\". Not a regular file").arg(file(name)));
+    }
 }
 
 TEST_F(PictureTest, ATransparentBitmapLeavesOutItsBottomLeftColour)

@@ -6,7 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,6 +36,19 @@ void Write(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The process's resident memory, in kilobytes.
+qint64 ResidentKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
 }
 
 } // namespace
@@ -66,4 +82,39 @@ TEST(PlaySoundAsync, AnyFileIsSilentAndNeverBlocks)
 
     EXPECT_TRUE(platform::SoundAvailable()) << "the player module beside the program";
     EXPECT_EQ(recorded, QStringList({"an unrelated warning"}));
+}
+
+// Sounds the player must never be given: a sparse WAV of 2 GB (it would be
+// read whole), a pipe (it would wait for a writer for ever) and a link to
+// /dev/zero (it never ends). Each click returns at once and costs no memory.
+TEST(PlaySoundAsync, HugeFilesAndNonFilesAreNeverLoaded)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath("huge.wav");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // A header whose sizes claim the whole file, then a hole.
+        const qint64 size = qint64(2) << 30;
+        QByteArray head = Wave(0);
+        const quint32 riff = quint32(size - 8), data = quint32(size - head.size());
+        std::memcpy(head.data() + 4, &riff, 4);
+        std::memcpy(head.data() + 40, &data, 4);
+        file.write(head);
+        ASSERT_TRUE(file.resize(size));
+    }
+    const QString pipe = dir.filePath("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0644), 0);
+    const QString zero = dir.filePath("zero.wav");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+
+    platform::Application::SetExeNameForTest(QStringLiteral(GLYPHORA_PROGRAM));
+    const qint64 before = ResidentKb();
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& file : { huge, pipe, zero })
+        platform::PlaySoundAsync(file);
+    EXPECT_LT(clock.elapsed(), 1000);
+    QTest::qWait(1500);
+    EXPECT_LT(ResidentKb() - before, 64 * 1024);
 }

@@ -10,7 +10,8 @@ Every skin must be complete (all files, every coord.ini key), its bitmaps
 shape that is no rectangle, the window's mask with a hole in it, the faces
 of each button the same size and outline as its mask, and the font list,
 settings panel, preview text and buttons on the window's visible face,
-apart from one another. Bad skin folders given to the preview make a clear
+apart from one another, and the font list coloured so that both letters of
+the TrueType mark show and the family names read easily. Bad skin folders given to the preview make a clear
 error, never a crash.
 """
 
@@ -100,6 +101,21 @@ def colour(text):
     return values
 
 
+def luminance(rgb):
+    """Relative luminance of an sRGB colour, 0 (black) to 1 (white)."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """Contrast ratio of two colours, 1 to 21."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
 def run_maker(*args):
     return subprocess.run([ARGS.maker, *args], capture_output=True, text=True, timeout=60,
                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
@@ -156,6 +172,18 @@ class BundledSkins(unittest.TestCase):
                 self.assertTrue(ini.get("Main", "SkinArtist"))
                 self.assertIn("@", ini.get("Main", "ArtistEmail"))
                 self.assertTrue(ini.get("Main", "ArtistWeb").startswith("https://"))
+
+    def test_font_list_shows_the_truetype_mark_and_readable_names(self):
+        # The mark is a black letter over a grey one (128, 128, 128) on the
+        # list's background: the black one must stand out, the grey one
+        # show, and the family names read easily.
+        for name, folder in self.skins():
+            with self.subTest(skin=name):
+                back = colour(self.ini(folder).get("FontList", "BackColor"))
+                text = colour(self.ini(folder).get("FontList", "TextColor"))
+                self.assertGreaterEqual(contrast((0, 0, 0), back), 3.0, f"black letter on {back}")
+                self.assertGreaterEqual(contrast((128, 128, 128), back), 1.5, f"grey letter on {back}")
+                self.assertGreaterEqual(contrast(text, back), 4.5, f"names {text} on {back}")
 
     def test_masks_are_shaped_and_cut_with_a_solid_edge(self):
         for name, folder in self.skins():
