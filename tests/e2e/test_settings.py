@@ -29,7 +29,7 @@ def ini_string(raw):
     out, backslash escapes (\\r, \\n, \\xHHHH, ...) are resolved. A comma
     outside quotes would make it a list, which no stored value may be."""
     out, quoted, i = [], False, 0
-    raw = raw.strip()
+    raw = raw.strip(" \t")
     while i < len(raw):
         c = raw[i]
         if c == '"':
@@ -59,7 +59,9 @@ def read_settings(path):
     """{group: {key: text}} of the settings file at path."""
     groups, group = {}, None
     with open(path, encoding="utf-8", newline="") as f:
-        for line in f.read().splitlines():
+        # Only line feeds end lines: str.splitlines() would also cut at the
+        # line and paragraph separators a stored text may hold.
+        for line in f.read().replace("\r\n", "\n").split("\n"):
             if not line.strip() or line.startswith(";"):
                 continue
             if line.startswith("["):
@@ -174,6 +176,17 @@ class StoredSettingsTest(a11y.SessionTest):
             "FontBold": "1", "FontItalic": "0", "FontUnderline": "1", "FontStrikeOut": "1",
             "MapLeft": "150", "MapTop": "120", "Skin": "Vellum", "ListFontSize": "12",
         })
+
+    def test_the_sample_text_comes_back_as_it_was_typed(self):
+        # No-break spaces and the line and paragraph separators, raw and as
+        # escapes, beside non-ASCII letters.
+        text = "no\u00a0break\r\nline\u2028sep\u2029para \u00e9t\u00e9\u00a0"
+        self.put_settings(b"[Glyphora]\nMemoText=no\xc2\xa0break\\r\\nline\\x2028sep\xe2\x80\xa9para "
+                          b"\xc3\xa9t\xc3\xa9\\xa0\n")
+        self.start()
+        # The preview shows the paragraph separator as the paragraph break it is.
+        self.assertEqual(text_of(self.one("text")), text.replace("\r\n", "\n").replace("\u2029", "\n"))
+        self.assertEqual(self.close_and_read()["MemoText"], text)
 
     def test_broken_file_is_kept_and_reported(self):
         # An unterminated group line: the reader cannot parse the file.
