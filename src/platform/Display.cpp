@@ -1,17 +1,14 @@
 #include "Display.h"
+#include "LocalSocket.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QStringList>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace platform {
 
@@ -69,18 +66,8 @@ bool CanOpenWaylandDisplay(const QString& name, const QProcessEnvironment& env)
             return false;
         path = runtime + u'/' + name;
     }
-    const QByteArray file = path.toLocal8Bit();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (file.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, file.constData(), static_cast<size_t>(file.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool opened = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return opened;
+    sockaddr_un address;
+    return LocalSocketAddress(path, address) && ConnectsTo(address);
 }
 
 bool HasPlatformPlugin(const QString& platform)

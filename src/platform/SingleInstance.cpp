@@ -1,4 +1,5 @@
 #include "SingleInstance.h"
+#include "LocalSocket.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -23,29 +23,6 @@ namespace {
 // and not listening yet.
 constexpr int kKnockTries = 40;
 constexpr int kKnockPauseMs = 50;
-
-bool SocketAddress(const QString& path, sockaddr_un& address)
-{
-    const QByteArray bytes = QFile::encodeName(path);
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (size_t(bytes.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
-    return true;
-}
-
-// Connects to the running copy's socket; the connection itself is the
-// request to come forward.
-bool Knock(const sockaddr_un& address)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
 
 } // namespace
 
@@ -72,7 +49,7 @@ bool TSingleInstance::Claim()
         return true;
     m_socketPath = folder + QStringLiteral("/glyphora.socket");
     sockaddr_un address;
-    if (!SocketAddress(m_socketPath, address))
+    if (!LocalSocketAddress(m_socketPath, address))
         return true;
 
     const QByteArray lockPath = QFile::encodeName(folder + QStringLiteral("/glyphora.lock"));
@@ -84,8 +61,9 @@ bool TSingleInstance::Claim()
         m_lock = -1;
         if (errno != EWOULDBLOCK)
             return true;
-        // Another copy runs: ask it forward, waiting a little while it starts.
-        for (int i = 0; i < kKnockTries && !Knock(address); ++i)
+        // Another copy runs: ask it forward (the connection itself is the
+        // request), waiting a little while it starts.
+        for (int i = 0; i < kKnockTries && !ConnectsTo(address); ++i)
             QThread::msleep(kKnockPauseMs);
         return false;
     }
