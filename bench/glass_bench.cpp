@@ -10,6 +10,8 @@
 //
 // Targets: the blend of the skin-like face at most 1.5 times the copy
 // (median CPU time); one table build per form; no capture from any move.
+#include "BenchApp.h"
+
 #include <platform/LayeredWindow.h>
 #include <skin/RirudovShapeGlassForm.h>
 #include <skin/RirudovSkin.h>
@@ -205,12 +207,8 @@ void CountTablesAndCaptures()
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    BenchApp app(argc, argv);
+    if (!app.Ready())
         return 1;
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -227,6 +225,5 @@ int main(int argc, char** argv)
     }
     std::printf("\n");
     CountTablesAndCaptures();
-    benchmark::Shutdown();
     return 0;
 }

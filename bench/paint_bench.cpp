@@ -3,6 +3,7 @@
 // the middle of the same families. Fontconfig reads its configuration once,
 // so a process measures one font set: run it with FONTCONFIG_FILE pointing
 // at the N-family set and --benchmark_filter='/N$'.
+#include "BenchApp.h"
 #include "CountingDelegate.h"
 #include "ReferenceList.h"
 
@@ -106,18 +107,13 @@ BENCHMARK(BM_ReferencePage)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    BenchApp app(argc, argv);
+    if (!app.Ready())
         return 1;
+    QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
     Lists built;
     lists = &built;
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     lists = nullptr;
     return 0;
 }

@@ -7,6 +7,8 @@
 //
 // Targets, at every size: the skin engine no slower than Qt's path, and at
 // most 3 times the bare pass (its cost grows with the pixels, like a pass).
+#include "BenchApp.h"
+
 #include <platform/Bitmap.h>
 #include <platform/Region.h>
 #include <skin/RirudovSkin.h>
@@ -234,17 +236,12 @@ void printVerdicts(const VerdictReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    BenchApp app(argc, argv);
+    if (!app.Ready())
         return 1;
     VerdictReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printVerdicts(reporter);
-    benchmark::Shutdown();
     for (auto& [size, mask] : masks)
         delete mask;
     return 0;

@@ -4,6 +4,7 @@
 // two to four bytes a character in the file) is timed against the same
 // number of ASCII characters, in the same run.
 // Target: the non-ASCII text costs at most twice the ASCII one.
+#include "BenchApp.h"
 #include "MedianReporter.h"
 
 #include <platform/Memo.h>
@@ -89,11 +90,8 @@ BENCHMARK(BM_ReadAsciiText)->Unit(benchmark::kMillisecond)->UseRealTime()->Repet
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    BenchApp app(argc, argv);
+    if (!app.Ready())
         return 1;
     Store asciiStore, wideStore;
     Prepare(asciiStore, QStringLiteral("Sample text 12 ")); // as long as the other piece
@@ -102,7 +100,6 @@ int main(int argc, char** argv)
     wide = &wideStore;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const double nonAscii = reporter.get("BM_ReadNonAsciiText");
     const double plain = reporter.get("BM_ReadAsciiText");

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtMath>
 
+#include "BenchApp.h"
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -145,17 +146,13 @@ BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repet
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    BenchApp app(argc, argv);
+    if (!app.Ready())
         return 1;
     Skin built;
     skin = &built;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     skin = nullptr;
 
     const auto apply = reporter.medians.find("BM_ApplySkin");

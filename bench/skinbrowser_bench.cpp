@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -179,20 +180,15 @@ BENCHMARK(BM_DecodeAndScaleMask)->Unit(benchmark::kMicrosecond)->UseRealTime()->
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::Application::SetTitle(QStringLiteral("Glyphora"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    BenchApp app(argc, argv);
+    if (!app.Ready())
         return 1;
-    Tree small(200), large(2000);
+    platform::Application::SetTitle(QStringLiteral("Glyphora"));    Tree small(200), large(2000);
     trees = {{200, &small}, {2000, &large}};
     Browser built;
     browser = &built;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     // Milliseconds per run to microseconds per folder and per entry.
     const double list200 = reporter.get("BM_ListDir/200") * 1000 / 200;
