@@ -337,7 +337,7 @@ void TRegIniFile::UpdateFile()
     if (!m_dirty)
         return;
     const Exception createKey(QStringLiteral("Failed to create key %1").arg(m_firstSection));
-    const auto setData = [this](const QString& name) {
+    const auto setData = [](const QString& name) {
         return Exception(QStringLiteral("Failed to set data for '%1'").arg(name));
     };
 
