@@ -166,6 +166,35 @@ class MainWindowAccessibilityTest(a11y.SessionTest):
             self.assertEqual(self.focused_part(), "font list")
 
 
+    def test_preview_scroll_bar_follows_family_and_size(self):
+        # The default text fits at the first run's 10 pt; a family and size
+        # chosen from the keyboard make it overflow, and then fit again, with
+        # no click into the preview.
+        def bar_shown():
+            bars = a11y.pyatspi.findAllDescendants(self.window, lambda o: o.getRoleName() == "scroll bar")
+            return any(has(b, a11y.pyatspi.STATE_SHOWING) for b in bars)
+
+        def wait_bar(shown, step):
+            try:
+                xharness.wait_for(lambda: bar_shown() == shown, 5, f"the scroll bar {'shown' if shown else 'gone'}")
+            except xharness.HarnessError:
+                self.fail(f"after {step}: the preview's scroll bar is {'not ' if shown else ''}shown\n" + self.tree())
+
+        self.app.activate()
+        self.wait_focus("font list", "activating the window")
+        wait_bar(False, "the start")
+        self.app.key("End")
+        xharness.wait_for(lambda: self.title_label().name == "Liberation Serif", 5, "Liberation Serif chosen")
+        for _ in range(TAB_ORDER.index("size box")):
+            self.app.key("Tab")
+        self.wait_focus("size box", "tabbing to the size box")
+        self.app.key("End")
+        xharness.wait_for(lambda: self.size_box().name == "72", 5, "72 chosen")
+        wait_bar(True, "choosing 72")
+        self.app.key("Home")
+        xharness.wait_for(lambda: self.size_box().name == "8", 5, "8 chosen")
+        wait_bar(False, "choosing 8")
+
     def test_map_button_shows_map_of_chosen_font(self):
         self.app.activate()
         self.wait_focus("font list", "activating the window")
