@@ -88,7 +88,8 @@ class Toplevel:
         self.buffers = 0
 
 
-REQUEST = re.compile(r"^\[[\d.]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$")
+# The log's time stamp is right-aligned in seven places: "[ 883047.173]".
+REQUEST = re.compile(r"^\[\s*[\d.]+\]\s+-> (\w+)@(\d+)\.(\w+)\((.*)\)$")
 
 
 def toplevels(log):
