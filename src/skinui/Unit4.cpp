@@ -128,7 +128,7 @@ TForm4::TForm4(QWidget* owner)
     Label6->setFont(label6);
     FontSizeComboBox1 = Part(new fontctl::TFontSizeComboBox(GroupBox2), "FontSizeComboBox1", {142, 18, 165, 21});
     FontSizeComboBox1->setAccessibleName(QStringLiteral("Font size in Fonts Listbox"));
-    FontSizeComboBox1->OnClick = [this](QObject*) { Application::Guard([this] { FontSizeComboBox1Click(); }); };
+    FontSizeComboBox1->OnClick = Application::Guarded([this] { FontSizeComboBox1Click(); });
 
     // The skin box first, then the size box; the link labels come after.
     setTabOrder(ComboBox1, FontSizeComboBox1);
