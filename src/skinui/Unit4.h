@@ -50,6 +50,8 @@ protected:
 private:
     // Shows a value in a label of a fixed width, whatever the value holds.
     static void SetCaption(QLabel* label, const QString& value);
+
+    bool m_captionsFitted = false;
 };
 
 extern TForm4* Form4;
