@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     // With no display to run on, say so plainly instead of Qt's abort.
@@ -34,8 +36,13 @@ int main(int argc, char** argv)
     // One copy per user: a second start brings the running one forward and
     // ends, so two copies never store their settings over each other.
     platform::TSingleInstance instance;
-    if (!instance.Claim())
-        return 0;
+    if (!instance.Claim()) {
+        if (instance.Answered())
+            return 0;
+        std::fputs("Glyphora is already running, but it does not answer: end it, then start Glyphora again.\n",
+                   stderr);
+        return 1;
+    }
     // Widgets without a font of their own draw in the form font's stand-in,
     // so none of them makes Qt search for a family it lacks.
     QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));

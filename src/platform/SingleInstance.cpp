@@ -63,8 +63,11 @@ bool TSingleInstance::Claim()
             return true;
         // Another copy runs: ask it forward (the connection itself is the
         // request), waiting a little while it starts.
-        for (int i = 0; i < kKnockTries && !ConnectsTo(address); ++i)
-            QThread::msleep(kKnockPauseMs);
+        for (int i = 0; i < kKnockTries && !m_answered; ++i) {
+            m_answered = ConnectsTo(address);
+            if (!m_answered)
+                QThread::msleep(kKnockPauseMs);
+        }
         return false;
     }
 

@@ -24,6 +24,11 @@ public:
     // when another copy runs; it has been asked to come forward.
     bool Claim();
 
+    // After a Claim that gave way: whether the running copy took the call.
+    // It does not when it cannot be reached (it found no socket to listen
+    // on, or it hangs).
+    bool Answered() const { return m_answered; }
+
     // Another start asked this copy to come forward.
     std::function<void()> OnActivate;
 
@@ -34,6 +39,7 @@ private:
     int m_lock = -1;
     int m_listener = -1;
     QSocketNotifier* m_notifier = nullptr;
+    bool m_answered = false;
 };
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -40,8 +42,22 @@ TEST_F(SingleInstanceTest, ALaterStartCallsTheRunningCopyForwardAndGivesWay)
     for (int start = 1; start <= 2; ++start) {
         TSingleInstance later;
         EXPECT_FALSE(later.Claim());
+        EXPECT_TRUE(later.Answered());
         EXPECT_TRUE(QTest::qWaitFor([&] { return activations == start; }, 2000));
     }
+}
+
+TEST_F(SingleInstanceTest, ACopyThatHoldsTheLockButCannotBeReachedIsReported)
+{
+    // The lock taken, no socket: as a copy that could not listen, or hangs.
+    const QByteArray path = QFile::encodeName(runtime.filePath("glyphora.lock"));
+    const int held = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    TSingleInstance later;
+    EXPECT_FALSE(later.Claim());
+    EXPECT_FALSE(later.Answered());
+    ::close(held);
 }
 
 TEST_F(SingleInstanceTest, TheNextCopyRunsOnceTheFirstHasEnded)
