@@ -22,6 +22,19 @@
 
 using platform::Application;
 
+namespace {
+
+// A window the menu opens, made at its first opening.
+template <class Form>
+Form* Made(Form*& form)
+{
+    if (!form)
+        form = new Form;
+    return form;
+}
+
+} // namespace
+
 void TMainForm::CreateFrame()
 {
     PopupMenu1 = new QMenu(this);
@@ -137,15 +150,15 @@ void TMainForm::CharacterMap1Click()
 
 void TMainForm::Browseskins1Click()
 {
-    Form22->exec();
+    Made(Form22)->exec();
 }
 
 void TMainForm::Setup1Click()
 {
-    Form4->exec();
+    Made(Form4)->exec();
 }
 
 void TMainForm::About1Click()
 {
-    Form3->exec();
+    Made(Form3)->exec();
 }

@@ -54,12 +54,11 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icon);
     // 2. The title of error boxes.
     platform::Application::SetTitle(QStringLiteral("Glyphora"));
-    // 3. The five windows, in this order.
+    // 3. The main window and the character map. The settings, about and
+    // skin browser windows are made when the menu first opens them: most
+    // runs never do, and making them would cost every start some time.
     MainForm = new TMainForm;
     Form2 = new TForm2;
-    Form4 = new TForm4;
-    Form3 = new TForm3;
-    Form22 = new TForm22;
     platform::WatchFirstPaint(MainForm->FontListBox1->viewport());
     instance.OnActivate = platform::Application::Guarded([] { MainForm->CoolTrayIcon1DblClick(); });
     // A logout, a shutdown or Ctrl+C closes the main window as the user
