@@ -14,7 +14,7 @@ import a11y
 import skins
 import xharness
 from a11y import children, has
-from xharness import wait_for
+from xharness import shape_pixels, wait_for
 
 MAGENTA = (255, 0, 255)
 BLUE, RED = (0, 0, 255), (255, 0, 0)
@@ -25,18 +25,10 @@ MAIL_LABEL = (6 + 86, 5 + 68, 223, 15)
 WEB_LABEL = (6 + 86, 5 + 87, 222, 13)
 
 
-def shape_pixels(rectangles):
-    return {(x, y) for rx, ry, rw, rh in rectangles for y in range(ry, ry + rh) for x in range(rx, rx + rw)}
-
-
-class DialogsTest(a11y.SessionTest):
-    WINDOW_MANAGER = False
-
+class DialogsTest(a11y.ProgramFolderSession):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.program = skins.ProgramFolder(cls.session.tmp)
-        cls.addClassCleanup(cls.program.remove)
         alpha = cls.program.add_skin("Alpha", like="Roviz")
         alpha.set_values({"Main": {"SkinArtist": "Ada Artist", "ArtistEmail": "ada@example.net",
                                    "ArtistWeb": "https://example.net/ada"}})

@@ -6,6 +6,7 @@ import os
 import shutil
 import unittest
 
+import skins
 import xharness
 
 pyatspi = None  # imported once the private session bus exists
@@ -107,3 +108,17 @@ class SessionTest(unittest.TestCase):
 
     def tree(self):
         return "\n".join(describe(self.window))
+
+
+class ProgramFolderSession(SessionTest):
+    """A session without a window manager (the program's windows stay where
+    it puts them) and a program folder of the tests' own, whose Skins/ they
+    fill."""
+
+    WINDOW_MANAGER = False
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.program = skins.ProgramFolder(cls.session.tmp)
+        cls.addClassCleanup(cls.program.remove)

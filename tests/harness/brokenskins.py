@@ -13,16 +13,7 @@ from xharness import viewable
 TYPED = "still here"
 
 
-class BrokenSkinSession(a11y.SessionTest):
-    # No window manager: the program's windows stay where it puts them.
-    WINDOW_MANAGER = False
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.program = skins.ProgramFolder(cls.session.tmp)
-        cls.addClassCleanup(cls.program.remove)
-
+class BrokenSkinSession(a11y.ProgramFolderSession):
     def accessible_window(self, match, what):
         return a11y.showing_window(self.app, match, what)
 
