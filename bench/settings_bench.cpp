@@ -24,8 +24,8 @@ namespace {
 constexpr double Target = 2.0;
 constexpr qsizetype Length = 4 * 1024 * 1024;
 
-// A text of `Length` characters made of `piece`, with a line break every
-// 60 or so characters.
+// A text of `Length` characters made of `piece`, with a line break after
+// every eight pieces (120 characters with the benchmark's pieces).
 QString SampleText(const QString& piece)
 {
     QString text;
