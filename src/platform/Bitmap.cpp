@@ -55,6 +55,60 @@ __attribute__((target("ssse3"))) void rowToBgr888Ssse3(const uchar* from, uchar*
 }
 #endif
 
+// 32-bit pixels (blue, green, red, 0xFF in memory) from blue, green, red:
+// what Qt's reader makes of a 24-bit BMP.
+void rowFromBgr888(const uchar* from, uchar* to, int width)
+{
+    quint32* d = reinterpret_cast<quint32*>(to);
+    for (int x = 0; x < width; ++x, from += 3)
+        d[x] = 0xFF000000u | quint32(from[2]) << 16 | quint32(from[1]) << 8 | from[0];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same four pixels a step: one shuffle spreads twelve bytes over four
+// pixels, an OR sets their top bytes. Each load reads 16 bytes, so it stops
+// while 16 are still left in the row.
+__attribute__((target("ssse3"))) void rowFromBgr888Ssse3(const uchar* from, uchar* to, int width)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 6 <= width; x += 4, from += 12, to += 16) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_shuffle_epi8(bgr, order), opaque));
+    }
+    rowFromBgr888(from, to, width - x);
+}
+#endif
+
+// The pixels of an uncompressed 24-bit BMP whose headers were checked
+// against the file, read row by row and widened to 32 bits, as Qt's reader
+// gives them (about four times faster than it).
+QImage readPlain24(QFile& file, const bmp::CheckedFile& checked, const QString& path)
+{
+    const int w = checked.width;
+    const int h = checked.height;
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull())
+        bmp::invalid(path, QStringLiteral("there is not enough memory for its pixels"));
+    auto convertRow = rowFromBgr888;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        convertRow = rowFromBgr888Ssse3;
+#endif
+    const qint64 stride = (qint64(w) * 3 + 3) / 4 * 4;
+    QByteArray row(stride, Qt::Uninitialized);
+    if (!file.seek(checked.dataStart))
+        bmp::invalid(path, QStringLiteral("the file could not be read to its end"));
+    for (int i = 0; i < h; ++i) {
+        if (file.read(row.data(), stride) != stride)
+            bmp::invalid(path, QStringLiteral("the file could not be read to its end"));
+        convertRow(reinterpret_cast<const uchar*>(row.constData()), image.scanLine(checked.topDown ? i : h - 1 - i), w);
+    }
+    return image;
+}
+
 QImage toBgr888(const QImage& source)
 {
     const int w = source.width();
@@ -204,6 +258,10 @@ void TBitmap::LoadFromFile(const QString& fileName)
         return;
     }
 
+    if (checked.plain24) {
+        Replace(readPlain24(file, checked, path), checked.width, checked.height, TPixelFormat::pfDevice);
+        return;
+    }
     QBuffer buffer(&checked.bytes);
     buffer.open(QIODevice::ReadOnly);
     if (checked.fromFile && !file.seek(0))

@@ -206,6 +206,9 @@ CheckedFile read(QFile& file, const QString& path)
     checked.bytes = readBytes(file, path, layout, checked.fromFile);
     checked.width = int(layout.width);
     checked.height = int(layout.height);
+    checked.plain24 = checked.fromFile && layout.bitCount == 24 && layout.compression == BI_RGB;
+    checked.dataStart = layout.dataStart;
+    checked.topDown = layout.topDown;
     return checked;
 }
 

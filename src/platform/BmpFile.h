@@ -24,6 +24,11 @@ struct CheckedFile {
     // its headers need and can be read as it stands (fromFile).
     QByteArray bytes;
     bool fromFile = false;
+    // An uncompressed 24-bit file whose rows can be copied as they stand:
+    // where its pixel data begins and whether its rows run top down.
+    bool plain24 = false;
+    qint64 dataStart = 0;
+    bool topDown = false;
 };
 
 // Reads an open BMP file; raises EInvalidGraphic naming `path`.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,28 @@ TEST_F(BitmapTest, LoadsEveryKindOfBmp)
                 ASSERT_EQ(qBlue(got), storedChannel(qBlue(want), k.blueBits)) << x << "," << y;
             }
     }
+}
+
+// 24-bit files are widened by the layer itself: the result must be what Qt's
+// reader makes of them, at every width the row loop and its tail meet.
+TEST_F(BitmapTest, TwentyFourBitFilesLoadExactlyAsQtReadsThem)
+{
+    quint32 seed = 12345;
+    for (const bool topDown : {false, true})
+        for (const int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 31, 64, 65}) {
+            SCOPED_TRACE(QStringLiteral("width %1%2").arg(w).arg(topDown ? ", top-down" : "").toStdString());
+            QImage picture(w, 3, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < w; ++x)
+                    picture.setPixel(x, y, 0xFF000000u | (seed = seed * 1103515245u + 12345u) >> 8);
+            const QString path = write("wide.bmp", encodeBmp(picture, BmpFormat{24, 0, 40, topDown}));
+            TBitmap b;
+            b.LoadFromFile(path);
+            const QImage qt = QImageReader(path, "bmp").read();
+            ASSERT_EQ(b.Image().format(), qt.format());
+            EXPECT_EQ(b.Image(), qt);
+            EXPECT_EQ(b.Image(), picture);
+        }
 }
 
 TEST_F(BitmapTest, SixteenBitMagentaReadsAs248_0_248)
