@@ -83,7 +83,7 @@ __attribute__((target("ssse3"))) void rowFromBgr888Ssse3(const uchar* from, ucha
 
 // The pixels of an uncompressed 24-bit BMP whose headers were checked
 // against the file, read row by row and widened to 32 bits, as Qt's reader
-// gives them (about four times faster than it).
+// gives them, without the per-pixel work of Qt's reader.
 QImage readPlain24(QFile& file, const bmp::CheckedFile& checked, const QString& path)
 {
     const int w = checked.width;
