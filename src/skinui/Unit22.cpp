@@ -87,6 +87,7 @@ TForm22::TForm22(QWidget* owner)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Browse and Choose skins"));
+    setWindowIcon(BrowserIcon());
     setFixedSize(418, 299);
     move(200, 163);
     SetLayoutFont(this, 8);
@@ -155,12 +156,6 @@ TForm22::TForm22(QWidget* owner)
 
 void TForm22::showEvent(QShowEvent* event)
 {
-    // The icon is read at the first showing: Qt decodes its pictures as they
-    // are added, and the window may never be shown.
-    if (!m_iconSet) {
-        setWindowIcon(BrowserIcon());
-        m_iconSet = true;
-    }
     QDialog::showEvent(event);
     // Each showing starts in the list, wherever the focus was left.
     ListBox1->setFocus();

@@ -45,8 +45,6 @@ private:
     void ShowPreview(const QString& skin);
     void SelectRow(int row);
     QString SkinsFolder() const;
-
-    bool m_iconSet = false;
 };
 
 extern TForm22* Form22;

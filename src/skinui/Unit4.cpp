@@ -104,6 +104,8 @@ TForm4::TForm4(QWidget* owner)
     Label2 = NewLabel(GroupBox1, "Label2", {8, 49, 78, 13}, QStringLiteral("Skin artist.........:"));
     Label3 = NewLabel(GroupBox1, "Label3", {8, 68, 78, 13}, QStringLiteral("Artist Email.......:"));
     Label4 = NewLabel(GroupBox1, "Label4", {8, 87, 78, 18}, QStringLiteral("Artist web page:"));
+    for (QLabel* caption : {Label1, Label2, Label3, Label4})
+        FitCaption(caption);
     Label5 = NewLabel(GroupBox1, "Label5", {86, 49, 222, 17}, QStringLiteral("Artist name"));
     Label5->setFont(SizedFont(font(), 12, true));
     ShellLink1 = NewLink(GroupBox1, "ShellLink1", {86, 68, 223, 15}, DefaultEmail);
@@ -139,13 +141,6 @@ TForm4::TForm4(QWidget* owner)
 
 void TForm4::showEvent(QShowEvent* event)
 {
-    // The captions are fitted at the first showing, not at start-up: the
-    // window may never be shown, and measuring loads the fonts.
-    if (!m_captionsFitted) {
-        for (QLabel* caption : {Label1, Label2, Label3, Label4})
-            FitCaption(caption);
-        m_captionsFitted = true;
-    }
     QDialog::showEvent(event);
     // An error while the window is being shown is reported and the window is
     // shown all the same.

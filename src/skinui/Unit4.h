@@ -50,8 +50,6 @@ protected:
 private:
     // Shows a value in a label of a fixed width, whatever the value holds.
     static void SetCaption(QLabel* label, const QString& value);
-
-    bool m_captionsFitted = false;
 };
 
 extern TForm4* Form4;

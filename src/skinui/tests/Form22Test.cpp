@@ -128,6 +128,8 @@ TEST_F(Form22Test, PartsAndBounds)
     for (bool on : {form->MySpot->AutoSize(), form->MySpot->Center(), form->MySpot->Stretch(),
                     form->MySpot->ProportionalStretch(), form->MySpot->Transparent()})
         EXPECT_TRUE(on);
+    const QList<QSize> icons = form->windowIcon().availableSizes();
+    EXPECT_TRUE(icons.contains(QSize(16, 16)) && icons.contains(QSize(32, 32)));
     // Tab goes from the list to "Change skin" to "Cancel".
     auto nextTabStop = [](QWidget* w) {
         do
@@ -154,8 +156,6 @@ TEST_F(Form22Test, OpeningListsTheSkinsSortedAndShowsTheOneInUse)
     EXPECT_TRUE(form->MySpot->isVisible());
     EXPECT_FALSE(form->NoSkinsLabel->isVisible());
     EXPECT_EQ(QDir::currentPath() + u'/', platform::Application::ProgramFolder());
-    const QList<QSize> icons = form->windowIcon().availableSizes();
-    EXPECT_TRUE(icons.contains(QSize(16, 16)) && icons.contains(QSize(32, 32))) << "the browser's own icon";
 
     form->hide();
     open("Missing");
