@@ -71,10 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!skin.Empty() && skin.Image().size() != QSize(w, h))
         fail("the picture's size is not the bitmap's");
 
-    const platform::HRGN region = skin.getRegion();
-    const QRect box = platform::RegionToQRegion(region).boundingRect();
+    const platform::UniqueRegion region = skin.getRegion();
+    const QRect box = platform::RegionToQRegion(region.get()).boundingRect();
     if (!box.isEmpty() && !QRect(0, 0, w, h).contains(box))
         fail("the region reaches outside the picture");
-    platform::DeleteObject(region);
     return 0;
 }
