@@ -81,6 +81,25 @@ __attribute__((target("ssse3"))) void rowFromBgr888Ssse3(const uchar* from, ucha
 }
 #endif
 
+using RowConverter = void (*)(const uchar* from, uchar* to, int width);
+
+// The shuffling form of a row conversion where the processor has SSSE3.
+RowConverter fastest(RowConverter plain, [[maybe_unused]] RowConverter shuffling)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        return shuffling;
+#endif
+    return plain;
+}
+
+#if !defined(__x86_64__) && !defined(__i386__)
+// Elsewhere the shuffling forms are the plain ones.
+const RowConverter rowToBgr888Ssse3 = rowToBgr888;
+const RowConverter rowFromBgr888Ssse3 = rowFromBgr888;
+#endif
+
 // The pixels of an uncompressed 24-bit BMP whose headers were checked
 // against the file, read row by row and widened to 32 bits, as Qt's reader
 // gives them, without the per-pixel work of Qt's reader.
@@ -91,12 +110,7 @@ QImage readPlain24(QFile& file, const bmp::CheckedFile& checked, const QString& 
     QImage image(w, h, QImage::Format_RGB32);
     if (image.isNull())
         bmp::invalid(path, QStringLiteral("there is not enough memory for its pixels"));
-    auto convertRow = rowFromBgr888;
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3)
-        convertRow = rowFromBgr888Ssse3;
-#endif
+    const RowConverter convertRow = fastest(rowFromBgr888, rowFromBgr888Ssse3);
     const qint64 stride = (qint64(w) * 3 + 3) / 4 * 4;
     QByteArray row(stride, Qt::Uninitialized);
     if (!file.seek(checked.dataStart))
@@ -116,12 +130,7 @@ QImage toBgr888(const QImage& source)
     QImage out(w, h, QImage::Format_BGR888);
     if (out.isNull())
         return out;
-    auto convertRow = rowToBgr888;
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3)
-        convertRow = rowToBgr888Ssse3;
-#endif
+    const RowConverter convertRow = fastest(rowToBgr888, rowToBgr888Ssse3);
     for (int y = 0; y < h; ++y)
         convertRow(source.constScanLine(y), out.scanLine(y), w);
     return out;
