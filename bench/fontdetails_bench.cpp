@@ -5,7 +5,7 @@
 #include "MedianReporter.h"
 
 #include <app/FontDetails.h>
-#include <platform/Fonts.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QApplication>
 #include <QTextBrowser>

@@ -2,7 +2,7 @@
 // the faces it could read, in order and within the file's own face count,
 // or says why it read none.
 
-#include <platform/FontFacts.h>
+#include <platform/fonts/FontFacts.h>
 
 #include <QByteArray>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "FontDetailsText.h"
 
-#include <platform/Application.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/fonts/Fonts.h>
 #include <skinui/ArtistLinks.h>
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <platform/FontFacts.h>
+#include <platform/fonts/FontFacts.h>
 
 #include <QString>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "Unit3.h"
 
 #include <fontctl/FontListBox.h>
-#include <platform/Application.h>
-#include <platform/TrayIcon.h>
+#include <platform/core/Application.h>
+#include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
