@@ -2,7 +2,7 @@
 
 #include "FamilyFilter.h"
 
-#include <platform/Fonts.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QAbstractListModel>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include <fontctl/FamilyFilter.h>
 #include <fontctl/FontFilterField.h>
 #include <fontctl/FontListBox.h>
-#include <platform/Fonts.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QAccessible>
 #include <QTest>
