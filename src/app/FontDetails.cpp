@@ -8,8 +8,6 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -75,7 +73,7 @@ void TFontDetailsForm::ShowFamily(const QString& family)
 
 void TFontDetailsForm::ShowFile(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = path.section(u'/', -1);
     Show(name, QStringLiteral("This font file is not installed."), {platform::FontFacts::ReadFile(path)}, true);
 }
 
@@ -104,7 +102,7 @@ void TFontDetailsForm::LinkClicked(const QUrl& link)
     if (link.scheme() == u"folder") {
         const size_t n = link.path().toULong();
         if (n < m_files.size())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_files[n].path).absolutePath()));
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_files[n].path.section(u'/', 0, -2)));
         return;
     }
     // The text comes from the font file: only web addresses are handed on.
