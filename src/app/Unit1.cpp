@@ -5,10 +5,10 @@
 #include <fontctl/CharMap.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Convert.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/core/Convert.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,10 +4,10 @@
 
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Convert.h>
-#include <platform/IniFile.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/core/Convert.h>
+#include <platform/store/IniFile.h>
+#include <platform/desktop/Memo.h>
 #include <skin/SkinFolder.h>
 
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "FontItemDelegate.h"
 #include "FontListModel.h"
 
-#include <platform/Application.h>
-#include <platform/Colors.h>
-#include <platform/Exception.h>
-#include <platform/FontFolderWatcher.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Colors.h>
+#include <platform/core/Exception.h>
+#include <platform/fonts/FontFolderWatcher.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QEvent>
 #include <QKeyEvent>

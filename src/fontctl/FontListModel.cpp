@@ -1,6 +1,6 @@
 #include "FontListModel.h"
 
-#include <platform/Fonts.h>
+#include <platform/fonts/Fonts.h>
 
 
 namespace fontctl {

@@ -4,9 +4,9 @@
 #include <fontctl/CharMap.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
 
 #include <QAccessible>
 #include <QCheckBox>
