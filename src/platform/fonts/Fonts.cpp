@@ -37,7 +37,8 @@ struct Cache {
     QHash<QString, Substitute> substitutes; // requested name → its stand-in
     // Read per family at its first question (case-folded name → answer).
     QHash<QString, FamilyDetails> details;
-    QHash<QString, std::shared_ptr<FcCharSet>> charsets;
+    bool charsetsRead = false;
+    QHash<QString, std::shared_ptr<FcCharSet>> charsets; // case-folded family → its characters
 };
 
 Cache& cache()
@@ -286,29 +287,51 @@ FamilyDetails Fonts::Details(const QString& family)
 FontCoverage Fonts::Coverage(const QString& family)
 {
     Cache& c = loaded();
-    const QString face = DrawingFamily(family);
-    const QString key = face.toCaseFolded();
-    auto it = c.charsets.find(key);
-    if (it == c.charsets.end()) {
-        std::shared_ptr<FcCharSet> set;
-        if (find(face)) {
-            set.reset(FcCharSetCreate(), FcCharSetDestroy);
-            forEachFontOf(face, [&](FcPattern* p) {
+    if (!c.charsetsRead) {
+        // One pass over the fonts merges each family's sets; a family of one
+        // font shares that font's set.
+        c.charsetsRead = true;
+        for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+            const FcFontSet* set = FcConfigGetFonts(nullptr, which);
+            for (int i = 0; set && i < set->nfont; ++i) {
                 FcCharSet* chars = nullptr;
-                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
-                    FcCharSetMerge(set.get(), chars, nullptr);
-            });
+                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch || !chars)
+                    continue;
+                std::shared_ptr<FcCharSet>& merged = c.charsets[fcString(set->fonts[i], FC_FAMILY).toCaseFolded()];
+                if (!merged) {
+                    merged.reset(FcCharSetCopy(chars), FcCharSetDestroy);
+                    continue;
+                }
+                std::shared_ptr<FcCharSet> both(FcCharSetUnion(merged.get(), chars), FcCharSetDestroy);
+                if (both)
+                    merged = both;
+            }
         }
-        it = c.charsets.insert(key, set);
     }
     FontCoverage coverage;
-    coverage.m_set = *it;
+    const auto it = c.charsets.constFind(DrawingFamily(family).toCaseFolded());
+    if (it != c.charsets.constEnd())
+        coverage.m_set = *it;
+    return coverage;
+}
+
+FontCoverage FontCoverage::Of(const std::vector<char32_t>& codes)
+{
+    FontCoverage coverage;
+    coverage.m_set.reset(FcCharSetCreate(), FcCharSetDestroy);
+    for (const char32_t code : codes)
+        FcCharSetAddChar(coverage.m_set.get(), code);
     return coverage;
 }
 
 bool FontCoverage::Has(char32_t code) const
 {
     return !m_set || FcCharSetHasChar(m_set.get(), code);
+}
+
+bool FontCoverage::HasAll(const FontCoverage& needed) const
+{
+    return !m_set || !needed.m_set || FcCharSetIsSubset(needed.m_set.get(), m_set.get());
 }
 
 void Fonts::Reload()

@@ -40,7 +40,12 @@ struct FamilyDetails {
 // Empty (knowing nothing) it has every character.
 class FontCoverage {
 public:
+    // The coverage that holds exactly `codes`.
+    static FontCoverage Of(const std::vector<char32_t>& codes);
+
     bool Has(char32_t code) const;
+    // True when this family has every character `needed` holds.
+    bool HasAll(const FontCoverage& needed) const;
 
 private:
     friend class Fonts;
@@ -75,8 +80,9 @@ public:
     // question about that family and cached with the rest.
     static FamilyDetails Details(const QString& family);
 
-    // The characters of the family that draws `family` (see DrawingFamily),
-    // read at the first question about it and cached with the rest.
+    // The characters of the family that draws `family` (see DrawingFamily).
+    // The first question reads the sets of every family in one pass over the
+    // fonts; they are cached with the rest.
     static FontCoverage Coverage(const QString& family);
 
     // Reads the font configuration and the font folders again, whatever
