@@ -291,6 +291,27 @@ FamilyDetails Fonts::Details(const QString& family)
     return *c.details.insert(key, details);
 }
 
+std::vector<InstalledFace> Fonts::FacesNamed(const QString& postScriptName)
+{
+    loaded();
+    std::vector<InstalledFace> faces;
+    const QByteArray name = postScriptName.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FONTVERSION, nullptr);
+    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            int version = 0;
+            FcPatternGetInteger(set->fonts[i], FC_FONTVERSION, 0, &version);
+            faces.push_back({fcString(set->fonts[i], FC_FILE), qint64(unsigned(version))});
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return faces;
+}
+
 FontCoverage Fonts::Coverage(const QString& family)
 {
     Cache& c = loaded();

@@ -37,6 +37,12 @@ struct FamilyDetails {
     QStringList styles;          // each once, sorted
 };
 
+// An installed face found by its PostScript name.
+struct InstalledFace {
+    QString path;
+    qint64 revision = 0; // the font's revision (16.16 fixed), as its head table says
+};
+
 // The characters a family has, by the union of its fonts' character sets.
 // Empty (knowing nothing) it has every character.
 class FontCoverage {
@@ -85,6 +91,9 @@ public:
     // The first question reads the sets of every family in one pass over the
     // fonts; they are cached with the rest.
     static FontCoverage Coverage(const QString& family);
+
+    // The installed faces of that PostScript name (matched exactly).
+    static std::vector<InstalledFace> FacesNamed(const QString& postScriptName);
 
     // Reads the font configuration and the font folders again, whatever
     // their time stamps say, and drops every cached answer; Qt's font
