@@ -85,7 +85,10 @@ void TMainForm::CreateParts()
     FontListBox1->SetUseItemFont(true);
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
-    FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    FontListBox1->OnClick = Application::Guarded([this] {
+        EndOpenedFile(); // a family chosen in the list is shown instead
+        FontListBox1Click();
+    });
     // Ctrl+F anywhere in the window filters the font list.
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, FontListBox1,
             [this] { FontListBox1->OpenFilter(); });

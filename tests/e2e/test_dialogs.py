@@ -18,8 +18,11 @@ from xharness import shape_pixels, wait_for
 
 MAGENTA = (255, 0, 255)
 BLUE, RED = (0, 0, 255), (255, 0, 0)
-# Items of the main window's menu, counted by Down from the opened menu.
-SETUP, ABOUT = 5, 6
+# Items of the main window's menu, counted by Down from the opened menu
+# (separators take no Down).
+MENU = ["Stay on Top", "Browse skins", "Character Map", "Font details", "Install fonts...", "Remove font...",
+        "Setup", "About", "Exit"]  # "Install" of a shown font file is hidden here
+SETUP, ABOUT = MENU.index("Setup") + 1, MENU.index("About") + 1
 # Places inside the settings window's client area (the skin group box sits at 6, 5).
 MAIL_LABEL = (6 + 86, 5 + 68, 223, 15)
 WEB_LABEL = (6 + 86, 5 + 87, 222, 13)

@@ -219,10 +219,11 @@ UnpackedArchive SafeArchive::Unpack(const QString& archivePath, const QString& p
         return result;
     }
 
-    QByteArray folder = QFile::encodeName(parent + QStringLiteral("/.glyphora-unpack-XXXXXX"));
+    const QString base = parent.isEmpty() ? QDir::tempPath() : parent;
+    QByteArray folder = QFile::encodeName(base + QStringLiteral("/.glyphora-unpack-XXXXXX"));
     if (!::mkdtemp(folder.data())) {
         ::close(fd);
-        result.error = QStringLiteral("cannot make a folder to unpack it in %1: %2").arg(parent, systemReason(errno));
+        result.error = QStringLiteral("cannot make a folder to unpack it in %1: %2").arg(base, systemReason(errno));
         return result;
     }
     const QString unpacked = QFile::decodeName(folder);

@@ -35,7 +35,8 @@ public:
     // True when the name ends as one of the archive kinds above (any case).
     static bool IsArchiveName(const QString& name);
 
-    // Unpacks `archive` into a new folder made inside `parent`.
+    // Unpacks `archive` into a new folder made inside `parent` (the system's
+    // temporary folder when empty).
     static UnpackedArchive Unpack(const QString& archive, const QString& parent, const ArchiveLimits& limits = {});
 
     // Renames the unpacked folder to `target` in one step; false (and

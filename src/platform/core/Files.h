@@ -31,6 +31,8 @@ bool CreateDir(const QString& path);
 // Copies `from` to `to`, replacing `to` unless failIfExists; false on failure
 // and when both name the same file. The copy is written whole or not at all.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);
+// `path` made absolute against the current folder, without resolving links.
+QString AbsolutePath(const QString& path);
 // The path up to and including its last "/" (empty when there is none).
 QString ExtractFilePath(const QString& path);
 

@@ -41,6 +41,24 @@ struct Cache {
     QHash<QString, std::shared_ptr<FcCharSet>> charsets; // case-folded family → its characters
 };
 
+// The font file shown without installing it (Fonts::OpenFontData).
+struct Opened {
+    int id = -1;
+    QString family;
+    bool trueType = false;
+};
+
+Opened& opened()
+{
+    static Opened o;
+    return o;
+}
+
+bool isOpened(const QString& family)
+{
+    return !opened().family.isEmpty() && family.compare(opened().family, Qt::CaseInsensitive) == 0;
+}
+
 Cache& cache()
 {
     static Cache c;
@@ -110,13 +128,13 @@ void addPattern(Cache& c, FcPattern* p)
 void load(Cache& c)
 {
     c.loaded = true;
-    // The configuration's own font sets hold every font once; walking them
+    // The configuration's own font set holds every font once; walking it
     // is several times cheaper than a font list query over the same fonts.
-    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
-            for (int i = 0; i < set->nfont; ++i)
-                addPattern(c, set->fonts[i]);
-    }
+    // Its application set holds what Qt was given for this run (a font file
+    // shown without installing it): no installed fonts.
+    if (const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem))
+        for (int i = 0; i < set->nfont; ++i)
+            addPattern(c, set->fonts[i]);
 
     std::vector<std::pair<QString, QString>> keyed; // (folded, name)
     keyed.reserve(c.infos.size() + 1);
@@ -151,12 +169,10 @@ template <typename Visit>
 void forEachFontOf(const QString& family, Visit visit)
 {
     const QString key = family.toCaseFolded();
-    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
-            for (int i = 0; i < set->nfont; ++i)
-                if (fcString(set->fonts[i], FC_FAMILY).toCaseFolded() == key)
-                    visit(set->fonts[i]);
-    }
+    if (const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem))
+        for (int i = 0; i < set->nfont; ++i)
+            if (fcString(set->fonts[i], FC_FAMILY).toCaseFolded() == key)
+                visit(set->fonts[i]);
 }
 
 // The configuration's substitutes for `family`, best first, each with its
@@ -233,6 +249,8 @@ QStringList Fonts::InstalledFamilies()
 
 bool Fonts::IsTrueType(const QString& family)
 {
+    if (isOpened(family) && !find(family))
+        return opened().trueType;
     if (const FamilyInfo* info = find(family))
         return info->trueType;
     const FamilyInfo* substituted = find(standIn(family).face);
@@ -243,6 +261,8 @@ std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
         return info->fonts;
+    if (isOpened(family))
+        return {{16, 3, opened().trueType ? TRUETYPE_FONTTYPE : 0u}};
     // A name the configuration aliases to an installed face ("Arial" to its
     // metric twin) is that face; any other missing name has no fonts.
     const Substitute& sub = standIn(family);
@@ -255,6 +275,8 @@ QString Fonts::DrawingFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
         return info->name;
+    if (isOpened(family))
+        return opened().family;
     return standIn(family).face;
 }
 
@@ -291,6 +313,27 @@ FamilyDetails Fonts::Details(const QString& family)
     return *c.details.insert(key, details);
 }
 
+QString Fonts::OpenFontData(const QByteArray& data, bool trueType)
+{
+    const int id = QFontDatabase::addApplicationFontFromData(data);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+        return {};
+    }
+    Opened& o = opened();
+    if (o.id >= 0)
+        QFontDatabase::removeApplicationFont(o.id);
+    o = {id, families.front(), trueType};
+    return o.family;
+}
+
+QString Fonts::OpenedFamily()
+{
+    return opened().family;
+}
+
 std::vector<InstalledFace> Fonts::FacesNamed(const QString& postScriptName)
 {
     loaded();
@@ -299,7 +342,9 @@ std::vector<InstalledFace> Fonts::FacesNamed(const QString& postScriptName)
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.constData()));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FONTVERSION, nullptr);
-    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+    // The system's fonts only: a font Qt was given for this run is no installed one.
+    FcFontSet* system = FcConfigGetFonts(nullptr, FcSetSystem);
+    if (FcFontSet* set = system ? FcFontSetList(nullptr, &system, 1, pattern, objects) : nullptr) {
         for (int i = 0; i < set->nfont; ++i) {
             int version = 0;
             FcPatternGetInteger(set->fonts[i], FC_FONTVERSION, 0, &version);

@@ -95,6 +95,15 @@ public:
     // The installed faces of that PostScript name (matched exactly).
     static std::vector<InstalledFace> FacesNamed(const QString& postScriptName);
 
+    // A font file shown without installing it, for this run only: Qt draws
+    // it from `data`, and the answers above take its family as an installed
+    // scalable family (TrueType when `trueType`) whose first installed face
+    // Qt alone knows. A second file replaces the first. The family's name,
+    // or empty when Qt cannot use the data.
+    static QString OpenFontData(const QByteArray& data, bool trueType);
+    // The family of the font file shown so, if any.
+    static QString OpenedFamily();
+
     // Reads the font configuration and the font folders again, whatever
     // their time stamps say, and drops every cached answer; Qt's font
     // database is read again too.
