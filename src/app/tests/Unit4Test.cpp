@@ -102,7 +102,15 @@ TEST_F(SettingsWindow, LaysOutItsPartsAtTheirBuiltInPlaces)
         {Form4->FontSizeComboBox1, {142, 18, 165, 21}, nullptr},
     };
     for (const auto& p : parts) {
-        EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        auto* link = qobject_cast<widgets::TShellLink*>(p.part);
+        if (!link) {
+            EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        } else {
+            // A link grows about its middle to its line, descenders and underline shown.
+            EXPECT_TRUE(link->geometry().contains(p.bounds)) << link->objectName().toStdString();
+            EXPECT_LE(std::abs(link->geometry().center().y() - p.bounds.center().y()), 1);
+            EXPECT_LE(link->fontMetrics().height(), link->height());
+        }
         if (p.caption) {
             EXPECT_EQ(static_cast<QLabel*>(p.part)->text(), p.caption);
         }
