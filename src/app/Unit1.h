@@ -120,6 +120,9 @@ public:
     static const std::array<TStoredSetting, 13>& StoredSettings();
     // The sample text of a first run and of "Reset to default".
     static QString DefaultText();
+    // The installed family that shows the font `name`: its own, or the one
+    // the font system substitutes for it; `name` when there is none.
+    static QString ShownFamily(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -134,6 +137,7 @@ private:
     void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
+    void FollowFontsChange();
 
     bool m_shownOnce = false;
     bool m_reading = false;      // the first showing's settings read is running

@@ -21,6 +21,34 @@ namespace {
 // set from, rather than a line break: the separator comes back as it was.
 constexpr int kAfterParagraphSeparator = 1;
 
+// Inserts `text` at `at` as one step of the undo history; the paragraph
+// separators in it are marked on the blocks they start, as SetText marks
+// them, so they are stored as they came.
+void InsertMarked(QTextCursor& at, const QString& text)
+{
+    at.beginEditBlock();
+    const QStringList parts = text.split(QChar::ParagraphSeparator);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            at.insertBlock();
+            at.block().setUserState(kAfterParagraphSeparator);
+        }
+        at.insertText(parts[i]);
+    }
+    at.endEditBlock();
+}
+
+// The text with every CR LF and lone CR as LF, checked against the capacity.
+QString PlainText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    if (plain.size() > TMemo::Capacity)
+        throw Exception(QStringLiteral("Text exceeds memo capacity"));
+    return plain;
+}
+
 } // namespace
 
 QString TMemo::Text() const
@@ -40,11 +68,7 @@ QString TMemo::Text() const
 
 void TMemo::SetText(const QString& text)
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(u'\r', u'\n');
-    if (plain.size() > Capacity)
-        throw Exception(QStringLiteral("Text exceeds memo capacity"));
+    const QString plain = PlainText(text);
     setPlainText(plain);
     // Both kinds of separator start a block; the paragraph separators are
     // marked on the blocks they start.
@@ -59,6 +83,19 @@ void TMemo::SetText(const QString& text)
         if (c == QChar::ParagraphSeparator)
             block.setUserState(kAfterParagraphSeparator);
     }
+}
+
+void TMemo::ReplaceText(const QString& text)
+{
+    const QString plain = PlainText(text);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.beginEditBlock();
+    all.removeSelectedText();
+    InsertMarked(all, plain);
+    all.endEditBlock();
+    all.movePosition(QTextCursor::Start);
+    setTextCursor(all);
 }
 
 void TMemo::Clear()
@@ -112,19 +149,8 @@ void TMemo::insertFromMimeData(const QMimeData* source)
     QString text = source->text();
     if (text.size() > room)
         text.truncate(std::max<qsizetype>(room, 0));
-    // Paragraph separators pasted in are marked as SetText marks them, so
-    // they are stored as they came.
     QTextCursor at = textCursor();
-    at.beginEditBlock();
-    const QStringList parts = text.split(QChar::ParagraphSeparator);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            at.insertBlock();
-            at.block().setUserState(kAfterParagraphSeparator);
-        }
-        at.insertText(parts[i]);
-    }
-    at.endEditBlock();
+    InsertMarked(at, text);
     setTextCursor(at);
     ensureCursorVisible();
 }

@@ -189,10 +189,12 @@ TEST_F(SettingsWindow, ASizePickedSetsTheFontListSize)
     Form4->show();
     const int index = Form4->FontSizeComboBox1->IndexOf(QStringLiteral("20"));
     ASSERT_GE(index, 0);
+    auto* list = MainForm->FontListBox1;
+    list->SetItemIndex(list->IndexOfName(QStringLiteral("DejaVu Serif")));
     Form4->FontSizeComboBox1->setCurrentIndex(index);
     emit Form4->FontSizeComboBox1->activated(index);
-    EXPECT_EQ(MainForm->FontListBox1->FontSize(), 20);
-    EXPECT_EQ(MainForm->FontListBox1->ItemIndex(), 0) << "the refilled list selects its first family";
+    EXPECT_EQ(list->FontSize(), 20);
+    EXPECT_EQ(list->Item(list->ItemIndex()), "DejaVu Serif") << "the refilled list selects the chosen family";
     Form4->hide();
 }
 
