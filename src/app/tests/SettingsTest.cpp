@@ -5,8 +5,8 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/desktop/Memo.h>
 
 #include <QCheckBox>
 #include <QDir>

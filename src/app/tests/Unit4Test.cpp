@@ -5,7 +5,7 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 #include <skin/RirudovSkin.h>
 #include <widgets/ShelLink.h>
 
