@@ -24,7 +24,7 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details", "Setup", "-",
-                                     "About", "Exit"}));
+                                     "About", "Minimize", "Exit"}));
     for (const QAction* a : MainForm->PopupMenu1->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
     EXPECT_EQ(MainForm->PopupMenu1->defaultAction(), nullptr);
