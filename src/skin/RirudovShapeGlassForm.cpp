@@ -231,8 +231,13 @@ void TRirudovShapeGlassForm::paintBlended(QPainter& canvas, int x, int y)
     const QRect covered = QRect(QPoint(0, 0), result.size()) & rect();
     for (const QRect& r : QRegion(rect()) - covered)
         canvas.fillRect(r, palette().window());
-    if (!result.isNull())
+    const qreal ratio = canvas.device()->devicePixelRatioF();
+    if (result.isNull())
+        return;
+    if (ratio == 1)
         canvas.drawImage(QPoint(0, 0), result, covered);
+    else
+        canvas.drawImage(QPoint(0, 0), TDeviceFace::Scale(result.copy(covered), nullptr, ratio, ShapeSkin()->InvisibleColor));
 }
 
 void TRirudovShapeGlassForm::Paint(QPainter& canvas)
