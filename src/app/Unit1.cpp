@@ -3,12 +3,13 @@
 #include "Unit2.h"
 
 #include <fontctl/CharMap.h>
+#include <fontctl/FontFilterField.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Convert.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/core/Convert.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 using platform::Application;
 
@@ -84,11 +86,14 @@ void TMainForm::CreateParts()
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
     FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    // Ctrl+F anywhere in the window filters the font list.
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, FontListBox1,
+            [this] { FontListBox1->OpenFilter(); });
     // Fonts installed or removed: the mirror list follows the font list, so
     // that a click still finds its entry's title at the same index.
     FontListBox1->OnFontsChanged = [this](QObject*) {
         ListBox1->clear();
-        ListBox1->addItems(FontListBox1->Items());
+        ListBox1->addItems(FontListBox1->AllItems());
     };
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
@@ -189,7 +194,7 @@ void TMainForm::FitCaptions()
 void TMainForm::SetTabOrder()
 {
     // The font list, the preview, then the panel's controls in their order.
-    const QWidget* order[] = {FontListBox1, Memo1, CheckBox1, CheckBox2, CheckBox3,
+    const QWidget* order[] = {FontListBox1, FontListBox1->FilterField(), Memo1, CheckBox1, CheckBox2, CheckBox3,
                               CheckBox4, FontSizeBox, Button1, Button2};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
@@ -227,7 +232,7 @@ void TMainForm::FontListBox1Click()
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
     // 5. The title from the mirror list.
-    if (const QListWidgetItem* mirror = ListBox1->item(index))
+    if (const QListWidgetItem* mirror = ListBox1->item(FontListBox1->SourceIndex(index)))
         Label1->setText(mirror->text());
     // 6. and 7. The character map window follows.
     SetCharMapFont();

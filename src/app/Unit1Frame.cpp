@@ -5,8 +5,8 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
-#include <platform/Application.h>
-#include <platform/TrayIcon.h>
+#include <platform/core/Application.h>
+#include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>

@@ -2,9 +2,9 @@
 
 #include "SkinFormat.h"
 
-#include <platform/Bitmap.h>
-#include <platform/DeviceScale.h>
-#include <platform/Files.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/DeviceScale.h>
+#include <platform/core/Files.h>
 
 #include <QtGlobal>
 

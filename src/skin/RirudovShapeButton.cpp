@@ -2,10 +2,10 @@
 
 #include "RirudovShapeGlassForm.h"
 
-#include <platform/Application.h>
-#include <platform/DeviceScale.h>
-#include <platform/Files.h>
-#include <platform/Sound.h>
+#include <platform/core/Application.h>
+#include <platform/core/Files.h>
+#include <platform/desktop/Sound.h>
+#include <platform/graphics/DeviceScale.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

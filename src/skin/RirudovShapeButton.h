@@ -3,8 +3,8 @@
 #include "DeviceFace.h"
 #include "RirudovShapeControl.h"
 
-#include <platform/Bitmap.h>
-#include <platform/Colors.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Colors.h>
 
 #include <QString>
 #include <array>

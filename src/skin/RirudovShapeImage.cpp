@@ -1,7 +1,7 @@
 #include "RirudovShapeImage.h"
 
-#include <platform/DeviceScale.h>
-#include <platform/Files.h>
+#include <platform/core/Files.h>
+#include <platform/graphics/DeviceScale.h>
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "RirudovSkin.h"
 #include "rirudovShapeShifter.h"
 
-#include <platform/Application.h>
-#include <platform/DeviceScale.h>
-#include <platform/Region.h>
-#include <platform/Window.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/DeviceScale.h>
+#include <platform/graphics/Region.h>
+#include <platform/desktop/Window.h>
 
 #include <QEvent>
 #include <QList>

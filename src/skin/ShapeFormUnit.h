@@ -3,7 +3,7 @@
 #include "DeviceFace.h"
 #include "RirudovShapeException.h"
 
-#include <platform/Bitmap.h>
+#include <platform/graphics/Bitmap.h>
 
 #include <QString>
 #include <QWidget>
