@@ -8,6 +8,7 @@
 #include <platform/core/Application.h>
 #include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
+#include <skin/SkinFormat.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
 #include <widgets/KTop.h>
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 using platform::Application;
+using skinformat::TitleButton;
+using skinformat::TitleButtonName;
 
 namespace {
 
@@ -82,10 +85,12 @@ void TMainForm::CreateFrame()
         platform::TColor color;
         void (TMainForm::*handler)();
     } buttons[] = {
-        {&MenuButton, "MenuButton", "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0), &TMainForm::MenuButtonClick},
-        {&MinimizeButton, "MinimizeButton", "Minimize", {154, 0, 35, 22}, platform::RGB(0, 255, 0),
-         &TMainForm::MinimizeButtonClick},
-        {&ExitButton, "ExitButton", "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0), &TMainForm::ExitButtonClick},
+        {&MenuButton, TitleButtonName(TitleButton::Menu), "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0),
+         &TMainForm::MenuButtonClick},
+        {&MinimizeButton, TitleButtonName(TitleButton::Minimize), "Minimize", {154, 0, 35, 22},
+         platform::RGB(0, 255, 0), &TMainForm::MinimizeButtonClick},
+        {&ExitButton, TitleButtonName(TitleButton::Exit), "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0),
+         &TMainForm::ExitButtonClick},
     };
     for (const auto& b : buttons) {
         auto* button = new TRirudovShapeButton(this);

@@ -38,12 +38,11 @@ constexpr std::initializer_list<QPalette::ColorRole> kBoxText = {QPalette::Text,
 void TMainForm::ZemShowSkin()
 {
     using skinformat::LayoutSection;
-    const QString skinFolder = Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text();
+    const QString skinFolder = skinformat::SkinFolder(Application::ProgramFolder(), SkinName->text());
     // 1. The skin folder onto the shaped form and its shaped controls.
     LoadSkin(skinFolder);
     // 2. The skin's coord.ini, for the places and colours of the other controls.
-    platform::TIniFile ini(
-        skinformat::CoordIniFile(Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text()));
+    platform::TIniFile ini(skinformat::CoordIniFile(skinFolder));
     const auto colour = [&ini, this](const LayoutSection& section, const char* key, const char* def) {
         MyColor(ini.ReadString(QLatin1String(section.name), QLatin1String(key), QLatin1String(def)));
         return ParsedColor;

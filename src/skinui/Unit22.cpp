@@ -7,6 +7,7 @@
 #include <platform/graphics/Colors.h>
 #include <platform/fonts/Fonts.h>
 #include <skin/RirudovShapeImage.h>
+#include <skin/SkinFormat.h>
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>
 
@@ -165,7 +166,7 @@ void TForm22::showEvent(QShowEvent* event)
 
 QString TForm22::SkinsFolder() const
 {
-    return platform::Application::ProgramFolder() + QStringLiteral("Skins/");
+    return skinformat::SkinsFolder(platform::Application::ProgramFolder());
 }
 
 void TForm22::ListDir(const QString& path, skinui::TStrings& list, const QString& mask)
@@ -181,7 +182,7 @@ void TForm22::SelectRow(int row)
 
 void TForm22::ShowPreview(const QString& skin)
 {
-    MySpot->Picture()->LoadFromFile(SkinsFolder() + skin + QStringLiteral("/Mask_MainForm.bmp"));
+    MySpot->Picture()->LoadFromFile(skinformat::MainFormMaskFile(SkinsFolder() + skin));
 }
 
 void TForm22::FormShow()

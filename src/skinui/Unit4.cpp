@@ -25,8 +25,8 @@ using platform::Application;
 TForm4* Form4 = nullptr;
 
 const QString TForm4::DefaultArtist = QString::fromLatin1(skinformat::kSkinArtistDefault);
-const QString TForm4::DefaultEmail = QStringLiteral("artist@example.org");
-const QString TForm4::DefaultWeb = QStringLiteral("https://example.org/");
+const QString TForm4::DefaultEmail = QString::fromLatin1(skinformat::kArtistEmailDefault);
+const QString TForm4::DefaultWeb = QString::fromLatin1(skinformat::kArtistWebDefault);
 
 namespace {
 
@@ -158,7 +158,7 @@ void TForm4::FormShow()
     // The installed skins, in the order the folder walk finds them.
     ComboBox1->clear();
     skinui::TItemsOf<QComboBox> items(ComboBox1);
-    ListDir(Application::ProgramFolder() + QStringLiteral("Skins/"), items, QStringLiteral("*.*"));
+    ListDir(skinformat::SkinsFolder(Application::ProgramFolder()), items, QStringLiteral("*.*"));
     // The skin in use: the last entry of its name, else the first entry.
     int index = 0;
     const QString inUse = host->SkinNameEdit()->text();
@@ -175,7 +175,7 @@ void TForm4::GetSkinDetails()
 {
     // Read only: nothing is written to the skin's file.
     const platform::TIniFile ini(
-        skinformat::CoordIniFile(Application::ProgramFolder() + QStringLiteral("Skins/") + ComboBox1->currentText()));
+        skinformat::CoordIniFile(skinformat::SkinFolder(Application::ProgramFolder(), ComboBox1->currentText())));
     const QString main = QString::fromLatin1(skinformat::kAuthorSection);
     SetCaption(Label5, ini.ReadString(main, QString::fromLatin1(skinformat::kSkinArtist), DefaultArtist));
     const QString email = ini.ReadString(main, QString::fromLatin1(skinformat::kArtistEmail), DefaultEmail);

@@ -243,7 +243,7 @@ TEST_F(Form22Test, ABadPreviewIsReportedAndThePreviousOneStays)
     }
     ASSERT_EQ(errors.texts().size(), 2);
     EXPECT_TRUE(errors.texts()[0].contains("Broken/mask_MainForm.bmp")) << errors.texts()[0].toStdString();
-    EXPECT_TRUE(errors.texts()[1].contains("Empty/Mask_MainForm.bmp")) << errors.texts()[1].toStdString();
+    EXPECT_TRUE(errors.texts()[1].contains("Empty/mask_MainForm.bmp")) << errors.texts()[1].toStdString();
     EXPECT_TRUE(form->isVisible());
 
     // Opening on a skin without a preview reports it and opens all the same.
