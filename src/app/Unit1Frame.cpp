@@ -28,11 +28,11 @@ using skinformat::TitleButtonName;
 namespace {
 
 // A window the menu opens, made at its first opening.
-template <class Form>
-Form* Made(Form*& form)
+template <class Form, class... Args>
+Form* Made(Form*& form, Args&... args)
 {
     if (!form)
-        form = new Form;
+        form = new Form(args...);
     return form;
 }
 
@@ -155,12 +155,12 @@ void TMainForm::CharacterMap1Click()
 
 void TMainForm::Browseskins1Click()
 {
-    Made(Form22)->exec();
+    Made(Form22, *this)->exec();
 }
 
 void TMainForm::Setup1Click()
 {
-    Made(Form4)->exec();
+    Made(Form4, *this)->exec();
 }
 
 void TMainForm::About1Click()

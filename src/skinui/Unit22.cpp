@@ -14,7 +14,6 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -82,9 +81,10 @@ widgets::TVrShadowButton* NewButton(QWidget* owner, const QString& name, const Q
 
 } // namespace
 
-TForm22::TForm22(QWidget* owner)
+TForm22::TForm22(skinui::TSkinHost& host, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Browse and Choose skins"));
@@ -200,7 +200,7 @@ void TForm22::FormShow()
     if (none)
         return;
     // The skin in use: the last entry of its name, else the first entry.
-    const QString inUse = skinui::MainSkinHost ? skinui::MainSkinHost->SkinNameEdit()->text() : QString();
+    const QString inUse = m_host.SkinInUse();
     int found = 0;
     for (int i = 0; i < ListBox1->count(); ++i)
         if (ListBox1->item(i)->text() == inUse)
@@ -220,9 +220,8 @@ void TForm22::VrShadowButton1Click()
 {
     // Only a skin other than the one in use is applied.
     QListWidgetItem* item = ListBox1->currentItem();
-    if (item && skinui::MainSkinHost && item->text() != skinui::MainSkinHost->SkinNameEdit()->text()) {
-        skinui::MainSkinHost->SkinNameEdit()->setText(item->text());
-        skinui::MainSkinHost->ZemShowSkin();
+    if (item && item->text() != m_host.SkinInUse()) {
+        m_host.ApplySkin(item->text());
         update();
     }
     close();
