@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Options.h"
+
 #include <platform/graphics/Colors.h>
 #include <skin/ShapeFormUnit.h>
 #include <skinui/SkinHost.h>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -16,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace fontctl {
 class TFontListBox;
@@ -64,6 +68,12 @@ public:
     QAction* N2 = nullptr;
     QAction* CharacterMap1 = nullptr;
     QAction* Setup1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* OnlyCovering1 = nullptr;
+    QAction* SampleInList1 = nullptr;
+    QAction* CompareFonts1 = nullptr;
+    QAction* AddToComparison1 = nullptr;
+    QAction* ExportSpecimen1 = nullptr;
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Exit1 = nullptr;
@@ -94,6 +104,11 @@ public:
     void CharacterMap1Click();
     void Setup1Click();
     void About1Click();
+    void OnlyCovering1Click();
+    void SampleInList1Click();
+    void CompareFonts1Click();
+    void AddToComparison1Click();
+    void ExportSpecimen1Click();
     void Exit1Click();
     void CoolTrayIcon1DblClick();
 
@@ -121,6 +136,16 @@ public:
     // The sample text of a first run and of "Reset to default".
     static QString DefaultText();
 
+    // The options beyond the thirteen values, stored in their own group
+    // (OptionsSection) of the same file, read after them and written with them.
+    TOptions Options;
+    static const std::vector<TStoredSetting>& StoredOptions();
+    static const QString& OptionsSection();
+
+    // The font list's two toggles of the popup menu.
+    void SetOnlyCoveringFonts(bool on);
+    void SetSampleInList(bool on);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -134,7 +159,10 @@ private:
     void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
+    // The list's narrowing and samples follow the preview's text.
+    void SampleChanged();
 
+    QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
     bool m_shownOnce = false;
     bool m_reading = false;      // the first showing's settings read is running
     bool m_closeWaiting = false; // a close came during it
