@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -166,6 +167,9 @@ private:
     bool m_shownOnce = false;
     bool m_reading = false;      // the first showing's settings read is running
     bool m_closeWaiting = false; // a close came during it
+    // The skin the window wears: the last one applied whole; none before
+    // the first, when a skin that fails keeps the stored name.
+    std::optional<QString> m_wornSkin;
 };
 
 // The program-wide references of the main window.

@@ -39,8 +39,17 @@ void TMainForm::ZemShowSkin()
 {
     using skinformat::LayoutSection;
     const QString skinFolder = Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text();
-    // 1. The skin folder onto the shaped form and its shaped controls.
-    LoadSkin(skinFolder);
+    // 1. The skin folder onto the shaped form and its shaped controls. A
+    // skin that cannot be applied leaves the window in the one it wears, and
+    // SkinName names that one again, so a close stores the skin shown.
+    try {
+        LoadSkin(skinFolder);
+    } catch (...) {
+        if (m_wornSkin)
+            SkinName->setText(*m_wornSkin);
+        throw;
+    }
+    m_wornSkin = SkinName->text();
     // 2. The skin's coord.ini, for the places and colours of the other controls.
     platform::TIniFile ini(
         skinformat::CoordIniFile(Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text()));

@@ -2,9 +2,12 @@
 
 #include <platform/core/Exception.h>
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTextBlock>
+
+#include <iterator>
 
 namespace platform {
 
@@ -17,9 +20,28 @@ TMemo::TMemo(QWidget* owner)
 
 namespace {
 
-// A block that follows a paragraph separator (U+2029) of the text it was
-// set from, rather than a line break: the separator comes back as it was.
-constexpr int kAfterParagraphSeparator = 1;
+// The characters other than a line feed that start a new block of the
+// text document: the paragraph separator (U+2029) and the frame marks
+// U+FDD0 and U+FDD1. A block that one of them starts carries its index + 1
+// as the block's state, so that Text() gives the character back as it was
+// instead of a line break.
+constexpr char16_t kBlockBreaks[] = {u'\u2029', u'\uFDD0', u'\uFDD1'};
+
+int breakState(QChar c)
+{
+    for (int i = 0; i < int(std::size(kBlockBreaks)); ++i)
+        if (c == QChar(kBlockBreaks[i]))
+            return i + 1;
+    return 0;
+}
+
+bool hasBlockBreak(const QString& text)
+{
+    for (const char16_t c : kBlockBreaks)
+        if (text.contains(QChar(c)))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -30,9 +52,13 @@ QString TMemo::Text() const
     QString text;
     text.reserve(document()->characterCount() + document()->blockCount());
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
-            text += block.userState() == kAfterParagraphSeparator ? QString(QChar::ParagraphSeparator)
-                                                                  : QStringLiteral("\r\n");
+        if (block != document()->begin()) {
+            const int state = block.userState();
+            if (state >= 1 && state <= int(std::size(kBlockBreaks)))
+                text += QChar(kBlockBreaks[state - 1]);
+            else
+                text += QStringLiteral("\r\n");
+        }
         text += block.text();
     }
     return text;
@@ -46,18 +72,18 @@ void TMemo::SetText(const QString& text)
     if (plain.size() > Capacity)
         throw Exception(QStringLiteral("Text exceeds memo capacity"));
     setPlainText(plain);
-    // Both kinds of separator start a block; the paragraph separators are
+    // Every block break starts a block; those that are no line feed are
     // marked on the blocks they start.
-    if (!plain.contains(QChar::ParagraphSeparator))
+    if (!hasBlockBreak(plain))
         return;
     QTextBlock block = document()->begin();
     for (const QChar c : std::as_const(plain)) {
-        // The frame marks U+FDD0 and U+FDD1 break a block too.
-        if (c != u'\n' && c != QChar::ParagraphSeparator && c != QChar(0xFDD0) && c != QChar(0xFDD1))
+        const int state = breakState(c);
+        if (c != u'\n' && state == 0)
             continue;
         block = block.next();
-        if (c == QChar::ParagraphSeparator)
-            block.setUserState(kAfterParagraphSeparator);
+        if (state != 0)
+            block.setUserState(state);
     }
 }
 
@@ -112,17 +138,36 @@ void TMemo::insertFromMimeData(const QMimeData* source)
     QString text = source->text();
     if (text.size() > room)
         text.truncate(std::max<qsizetype>(room, 0));
-    // Paragraph separators pasted in are marked as SetText marks them, so
-    // they are stored as they came.
+    InsertMarked(text);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event)
+{
+    // A block break typed (U+2029, U+FDD0, U+FDD1) is kept as typed.
+    if (hasBlockBreak(event->text()) && !isReadOnly()) {
+        InsertMarked(event->text());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// Block breaks inserted are marked as SetText marks them, so they are
+// stored as they came.
+void TMemo::InsertMarked(const QString& text)
+{
     QTextCursor at = textCursor();
     at.beginEditBlock();
-    const QStringList parts = text.split(QChar::ParagraphSeparator);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const int state = i < text.size() ? breakState(text[i]) : 0;
+        if (i < text.size() && state == 0)
+            continue;
+        at.insertText(text.mid(from, i - from));
+        if (state != 0) {
             at.insertBlock();
-            at.block().setUserState(kAfterParagraphSeparator);
+            at.block().setUserState(state);
         }
-        at.insertText(parts[i]);
+        from = i + 1;
     }
     at.endEditBlock();
     setTextCursor(at);

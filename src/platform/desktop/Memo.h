@@ -32,8 +32,10 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void InsertMarked(const QString& text);
     void AdjustScrollBars();
 
     int m_updating = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -363,27 +364,40 @@ void TRegIniFile::UpdateFile()
     }
 
     const QString target = linkTarget(m_fileName);
+    // The value's error, with a second line naming the file and the
+    // system's reason (errno as the failed call left it).
+    const auto failed = [&](const QString& name) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        return Exception(setData(name).message()
+                         + QStringLiteral("\nThe settings file %1 could not be written: %2").arg(target, reason));
+    };
+    // A file the user made read-only is not replaced behind their back,
+    // though its folder would let a new file take its place.
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0 && errno != ENOENT)
+        throw failed(m_firstName);
     std::vector<std::pair<qsizetype, QString>> lineEnds;
     const QByteArray bytes = m_text.Serialize(&lineEnds);
     QByteArray temp;
     const int fd = makeTemporary(target, temp);
     if (fd < 0)
-        throw setData(m_firstName);
+        throw failed(m_firstName);
     // The new file keeps the old one's permissions.
     struct stat old {};
     if (stat(QFile::encodeName(target).constData(), &old) == 0)
         fchmod(fd, old.st_mode & 07777);
     qsizetype written = 0;
     if (!writeAll(fd, bytes, written)) {
+        const Exception error = failed(NameAt(written, lineEnds));
         ::close(fd);
         ::unlink(temp.constData());
-        throw setData(NameAt(written, lineEnds));
+        throw error;
     }
     const bool flushed = fdatasync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!flushed || !closed || ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        const Exception error = failed(m_firstName);
         ::unlink(temp.constData());
-        throw setData(m_firstName);
+        throw error;
     }
     syncFolder(target);
     removeStaleTemporaries(target);

@@ -48,8 +48,10 @@ public:
     // left by a run that was killed are removed. Raises "Failed to create key
     // <section>" when the settings folder cannot be made or written, "Failed
     // to set data for '<name>'" naming the value that could not be stored,
-    // with a second line when another running copy holds the lock; the old
-    // file is then whole as it was.
+    // with a second line naming the file and the system's reason (a file
+    // made read-only is not replaced: "Permission denied"), or saying that
+    // another running copy holds the lock; the old file is then whole as it
+    // was.
     void UpdateFile();
 
     // Keeps the file's bytes as they were read beside it, as for a file that

@@ -279,6 +279,24 @@ TEST_F(RegIniFileTest, WriteFailsInAReadOnlySettingsFolder)
     EXPECT_EQ(fileBytes(confPath()), "[Glyphora]\nMainLeft=300\n");
 }
 
+// A file the user made read-only is a file that cannot be written, though
+// its folder would take a new one in its place.
+TEST_F(RegIniFileTest, AReadOnlyFileIsNotReplaced)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "permissions do not bind root";
+    const QByteArray original = "[Glyphora]\nMainLeft=300\n";
+    putFile(confPath(), original);
+    ASSERT_EQ(chmod(confPath().toUtf8().constData(), 0444), 0);
+    TRegIniFile store(kRoot);
+    EXPECT_EQ(store.ReadInteger(kSection, "MainLeft", 20), 300);
+    store.WriteInteger(kSection, "MainLeft", 1);
+    EXPECT_EQ(errorOf([&] { store.UpdateFile(); }),
+              "Failed to set data for 'MainLeft'\nThe settings file " + confPath() + " could not be written: Permission denied");
+    EXPECT_EQ(fileBytes(confPath()), original);
+    EXPECT_EQ(folderEntries(), QStringList{"Glyphora.conf"});
+}
+
 // A file size limit makes the write fail part-way through, as a full disk
 // would: the error names the value it stopped in, and the old file is whole.
 TEST_F(RegIniFileTest, FailedWriteKeepsTheWholeOldFile)
@@ -298,7 +316,8 @@ TEST_F(RegIniFileTest, FailedWriteKeepsTheWholeOldFile)
     QString error;
     ASSERT_TRUE(testsupport::WithFileSizeLimit(before.size() + 16, [&] { error = errorOf([&] { store.UpdateFile(); }); }));
 
-    EXPECT_EQ(error, "Failed to set data for 'MemoText'");
+    EXPECT_EQ(error, "Failed to set data for 'MemoText'\nThe settings file " + confPath()
+                         + " could not be written: File too large");
     EXPECT_EQ(fileBytes(confPath()), before);
     EXPECT_EQ(folderEntries(), QStringList{"Glyphora.conf"});
 }
@@ -359,7 +378,8 @@ TEST_F(RegIniFileTest, ALinkedSettingsFileIsWrittenThroughTheLink)
     EXPECT_EQ(store.ReadInteger(kSection, "MainLeft", 20), 20);
     store.WriteInteger(kSection, "MainLeft", 9);
     store.WriteInteger(kSection, "MainTop", 9);
-    EXPECT_EQ(errorOf([&] { store.UpdateFile(); }), "Failed to set data for 'MainLeft'");
+    EXPECT_EQ(errorOf([&] { store.UpdateFile(); }), "Failed to set data for 'MainLeft'\nThe settings file " + m_home.path()
+                                                          + "/missing/real.conf could not be written: No such file or directory");
     EXPECT_FALSE(QFileInfo::exists(m_home.path() + "/missing"));
 }
 
