@@ -93,10 +93,11 @@ void TMainForm::CreateParts()
             [this] { FontListBox1->OpenFilter(); });
     // Fonts installed or removed: the mirror list follows the font list, so
     // that a click still finds its entry's title at the same index.
-    FontListBox1->OnFontsChanged = [this](QObject*) {
+    FontListBox1->OnFontsChanged = Application::Guarded([this] {
         ListBox1->clear();
         ListBox1->addItems(FontListBox1->AllItems());
-    };
+        FollowFontsChange();
+    });
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The built-in font and text are laid out only once the first settings
@@ -246,6 +247,22 @@ void TMainForm::FontListBox1Click()
     SetCharMapFont();
 }
 
+// After fonts were installed or removed the list's highlight names the
+// family shown again: while that family is listed it stays selected; once it
+// is gone, the preview, title and character map take the entry the list
+// selects, as a click on it would.
+void TMainForm::FollowFontsChange()
+{
+    const int shown = FontListBox1->IndexOfName(CurrentFontName);
+    if (shown >= 0) {
+        if (FontListBox1->ItemIndex() != shown)
+            FontListBox1->SetItemIndex(shown);
+        return;
+    }
+    if (FontListBox1->ItemIndex() >= 0)
+        FontListBox1Click();
+}
+
 void TMainForm::FontSizeBoxClick()
 {
     // 1. The chosen size's text.
@@ -274,25 +291,33 @@ void TMainForm::SetPreviewStyle()
 
 void TMainForm::Button1Click()
 {
-    // 1. The default sample text.
-    Memo1->Clear();
-    Memo1->SetText(DefaultText());
-    // 2. The default font, in the title.
-    CurrentFontName = QStringLiteral("Arial");
+    // 1. The default sample text, as a step Ctrl+Z takes back.
+    Memo1->ReplaceText(DefaultText());
+    // 2. The default font, in the title: the family that shows "Arial".
+    CurrentFontName = ShownFamily(QStringLiteral("Arial"));
     Label1->setText(CurrentFontName);
-    // 3. The preview at the default size and font.
+    // 3. The preview at the default size and font; it keeps the name "Arial".
     SetPreviewSize(10);
     platform::SetFontName(Memo1, QStringLiteral("Arial"));
     // 4. The character map window follows.
     SetCharMapFont();
     // 5. The font selected in the list, without the click handler.
-    FontListBox1->SetItemIndex(FontListBox1->IndexOfName(platform::FontName(Memo1)));
+    FontListBox1->SetItemIndex(FontListBox1->IndexOfName(CurrentFontName));
     // 6. Its sizes, with the preview's selected.
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
     // 7. No styles.
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
         box->setChecked(false);
+}
+
+// A name the system lacks ("Arial" on most Linux desktops) is shown as the
+// installed family that draws it, so that the title, the list's selection
+// and the preview name the same family; the name itself is what is stored.
+QString TMainForm::ShownFamily(const QString& name)
+{
+    const QString face = platform::Fonts::DrawingFamily(name);
+    return face.isEmpty() ? name : face;
 }
 
 void TMainForm::Button2Click()

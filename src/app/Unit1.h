@@ -34,6 +34,7 @@ namespace widgets {
 class TKTop;
 class TNoTaskIcon;
 } // namespace widgets
+class TFontDetailsForm;
 class TRirudovShapeButton;
 struct TStoredSetting;
 
@@ -68,6 +69,7 @@ public:
     QAction* Browseskins1 = nullptr;
     QAction* N2 = nullptr;
     QAction* CharacterMap1 = nullptr;
+    QAction* FontDetails1 = nullptr;
     QAction* Setup1 = nullptr;
     QAction* N3 = nullptr;
     QAction* OnlyCovering1 = nullptr;
@@ -103,6 +105,7 @@ public:
     void StayonTop1Click();
     void Browseskins1Click();
     void CharacterMap1Click();
+    void FontDetails1Click();
     void Setup1Click();
     void About1Click();
     void OnlyCovering1Click();
@@ -136,6 +139,9 @@ public:
     static const std::array<TStoredSetting, 13>& StoredSettings();
     // The sample text of a first run and of "Reset to default".
     static QString DefaultText();
+    // The installed family that shows the font `name`: its own, or the one
+    // the font system substitutes for it; `name` when there is none.
+    static QString ShownFamily(const QString& name);
 
     // The options beyond the thirteen values, stored in their own group
     // (OptionsSection) of the same file, read after them and written with them.
@@ -150,6 +156,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateParts();
@@ -164,6 +171,9 @@ private:
     void SampleChanged();
 
     QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
+    void FollowFontsChange();
+
+    TFontDetailsForm* m_details = nullptr; // made at its first opening
     bool m_shownOnce = false;
     bool m_reading = false;      // the first showing's settings read is running
     bool m_closeWaiting = false; // a close came during it

@@ -147,9 +147,13 @@ void TMainForm::FormShow()
         readAll(OptionsSection(), StoredOptions());
         // The store closes here.
     }
-    // The title label and the preview take the stored font.
+    // The title label and the preview take the stored font; the title, the
+    // list and the character map name the installed family that shows it,
+    // while the preview keeps the stored name for the next close.
+    const QString stored = CurrentFontName;
+    CurrentFontName = ShownFamily(stored);
     Label1->setText(CurrentFontName);
-    platform::SetFontName(Memo1, CurrentFontName);
+    platform::SetFontName(Memo1, stored);
     // So does the character map window.
     SetCharMapFont();
     // The size box lists the font's sizes and shows the preview's.

@@ -83,6 +83,7 @@ widgets::TShellLink* NewLink(QWidget* owner, const char* name, const QRect& boun
     const QFont font = SizedFont(owner->font(), 11, false, true);
     link->SetLabelFont({font, Qt::blue});
     link->SetFocusFont({font, Qt::red});
+    link->FitHeight();
     return link;
 }
 

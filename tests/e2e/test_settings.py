@@ -149,10 +149,11 @@ class StoredSettingsTest(a11y.SessionTest):
         self.start()
         self.assertEqual(self.app.geometry()[:2], (20, 20))
         state = self.window_state()
-        del state["selected"]  # "Arial" is installed here only as its stand-in
-        self.assertEqual(state, {"title": ["Arial"], "checked": [], "size": "10", "text": DEFAULT_TEXT},
-                         self.tree())
-        self.assertEqual(self.open_map("Arial"), (100, 100))
+        # "Arial" is installed here only as its metric twin: shown and selected,
+        # while the stored name stays "Arial" (DEFAULTS).
+        self.assertEqual(state, {"title": ["Liberation Sans"], "selected": ["Liberation Sans"], "checked": [],
+                                 "size": "10", "text": DEFAULT_TEXT}, self.tree())
+        self.assertEqual(self.open_map("Liberation Sans"), (100, 100))
 
         self.assertEqual(self.close_and_read(), DEFAULTS)
 

@@ -24,7 +24,7 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     QStringList captions;
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Setup", "-",
+    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details", "Setup", "-",
                                      "Only fonts that have the sample's characters", "Sample text in the list",
                                      "Compare fonts", "Add to comparison", "Export specimen...", "-", "About",
                                      "Exit"}));

@@ -73,15 +73,18 @@ TEST_F(StoredSettings, FirstRunShowsTheDefaultsAndCloseStoresAllThirteen)
     start();
     EXPECT_EQ(MainForm->pos(), QPoint(20, 20));
     EXPECT_EQ(Form2->pos(), QPoint(100, 100));
-    EXPECT_EQ(CurrentFontName, "Arial");
-    EXPECT_EQ(MainForm->Label1->text(), "Arial");
+    // The default "Arial" shows as its installed metric twin, selected.
+    EXPECT_EQ(CurrentFontName, "Liberation Sans");
+    EXPECT_EQ(MainForm->Label1->text(), "Liberation Sans");
+    EXPECT_EQ(MainForm->FontListBox1->Item(MainForm->FontListBox1->ItemIndex()), "Liberation Sans");
+    EXPECT_EQ(preview().families().value(0), "Liberation Sans");
     EXPECT_EQ(preview().pointSize(), 10);
     EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText);
     EXPECT_EQ(MainForm->SkinName->text(), "Roviz");
     EXPECT_EQ(MainForm->FontListBox1->FontSize(), 10);
     EXPECT_EQ(MainForm->FontListBox1->ItemHeight(), 20);
     EXPECT_EQ(MainForm->FontSizeBox->Text(), "10");
-    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Arial");
+    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Liberation Sans");
 
     ASSERT_TRUE(closeMain());
     // The thirteen, exactly as ever, then the options in a group of their own.
