@@ -64,7 +64,6 @@ TMainForm::TMainForm(QWidget* owner)
     : TRirudovShapeForm(owner)
 {
     MainForm = this;
-    skinui::MainSkinHost = this;
     Application::RegisterForm(this);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Glyphora"));

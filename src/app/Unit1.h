@@ -117,18 +117,24 @@ public:
     void CoolTrayIcon1DblClick();
 
     // Skin application: puts the skin named in SkinName onto the window.
-    void ZemShowSkin() override;
+    void ZemShowSkin();
 
-    // The parts the skin windows work on.
-    QLineEdit* SkinNameEdit() const override { return SkinName; }
-    QLabel* FontNameLabel() const override { return Label1; }
-    fontctl::TFontListBox* FontList() const override { return FontListBox1; }
+    // The values the skin windows work with: SkinName's text, the family in
+    // Label1, the font list's size.
+    QString SkinInUse() const override;
+    void ApplySkin(const QString& name) override;
+    QString ChosenFontName() const override;
+    int ListFontSize() const override;
+    void SetListFontSize(int size) override;
 
-    // Colour text "r,g,b" (decimal, red first) to ParsedColor.
+    // Colour text "r,g,b" (decimal, red first) to ParsedColor, which a
+    // failed parse leaves (skincolor::FromText).
     void MyColor(const QString& text);
-    // Six hexadecimal digits, two each for red, green and blue, to ParsedColor.
+    // Six hexadecimal digits, two each for red, green and blue, to
+    // ParsedColor (skincolor::FromHex).
     void HexToTColor(const QString& text);
-    // `count` characters from the 1-based position `from` (count < 1: the rest).
+    // `count` characters from the 1-based position `from` (count < 1: the
+    // rest; skincolor::SubStr).
     QString SubStr(const QString& text, int from, int count) const;
 
     // The colour MyColor and HexToTColor leave; red in the low byte.

@@ -10,6 +10,7 @@
 #include <platform/core/Application.h>
 #include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
+#include <skin/SkinFormat.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
 #include <widgets/KTop.h>
@@ -24,15 +25,17 @@
 #include <QTimer>
 
 using platform::Application;
+using skinformat::TitleButton;
+using skinformat::TitleButtonName;
 
 namespace {
 
 // A window the menu opens, made at its first opening.
-template <class Form>
-Form* Made(Form*& form)
+template <class Form, class... Args>
+Form* Made(Form*& form, Args&... args)
 {
     if (!form)
-        form = new Form;
+        form = new Form(args...);
     return form;
 }
 
@@ -96,10 +99,12 @@ void TMainForm::CreateFrame()
         platform::TColor color;
         void (TMainForm::*handler)();
     } buttons[] = {
-        {&MenuButton, "MenuButton", "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0), &TMainForm::MenuButtonClick},
-        {&MinimizeButton, "MinimizeButton", "Minimize", {154, 0, 35, 22}, platform::RGB(0, 255, 0),
-         &TMainForm::MinimizeButtonClick},
-        {&ExitButton, "ExitButton", "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0), &TMainForm::ExitButtonClick},
+        {&MenuButton, TitleButtonName(TitleButton::Menu), "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0),
+         &TMainForm::MenuButtonClick},
+        {&MinimizeButton, TitleButtonName(TitleButton::Minimize), "Minimize", {154, 0, 35, 22},
+         platform::RGB(0, 255, 0), &TMainForm::MinimizeButtonClick},
+        {&ExitButton, TitleButtonName(TitleButton::Exit), "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0),
+         &TMainForm::ExitButtonClick},
     };
     for (const auto& b : buttons) {
         auto* button = new TRirudovShapeButton(this);
@@ -188,12 +193,12 @@ void TMainForm::FontDetails1Click()
 
 void TMainForm::Browseskins1Click()
 {
-    Made(Form22)->exec();
+    Made(Form22, *this)->exec();
 }
 
 void TMainForm::Setup1Click()
 {
-    Made(Form4)->exec();
+    Made(Form4, *this)->exec();
 }
 
 void TMainForm::About1Click()
