@@ -14,8 +14,10 @@ import xharness
 from a11y import children, has
 from xharness import wait_for
 
-# Items of the main window's menu, counted by Down from the opened menu.
-BROWSE, CHARACTER_MAP, SETUP, ABOUT, MINIMIZE = 2, 3, 5, 6, 7
+# Items of the main window's menu, counted by Down from its top or Up from
+# its bottom ("Exit", "Minimize", "About").
+BROWSE, CHARACTER_MAP, SETUP = ("Down", 2), ("Down", 3), ("Down", 5)
+ABOUT, MINIMIZE = ("Up", 3), ("Up", 2)
 BLACK, WHITE = (0, 0, 0), (255, 255, 255)
 BUNDLED = ("Roviz", "Vellum", "Lagoon")
 
@@ -59,7 +61,8 @@ class FocusTest(a11y.SessionTest):
         self.app.key("Menu")
         self.wait(self.app.popup, "the popup menu")
         time.sleep(0.2)  # the menu takes keys once it has grabbed the keyboard
-        self.app.key(*["Down"] * item, "Return")
+        key, count = item
+        self.app.key(*[key] * count, "Return")
 
     def test_closing_another_window_gives_the_keys_back_to_the_list(self):
         self.start()
