@@ -44,7 +44,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Never destroyed: at exit Qt's font cache goes before a static
+    // application object, whose teardown would drop the application fonts
+    // of the drawn families through it.
+    static QApplication* app = new QApplication(*argc, *argv);
+    Q_UNUSED(app);
     MainForm = new TMainForm;
     return 0;
 }

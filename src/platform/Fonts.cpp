@@ -1,15 +1,19 @@
 #include "Fonts.h"
 
+#include "FontFaces.h"
+
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -19,6 +23,11 @@ struct FamilyInfo {
     QString name;
     bool trueType = false;
     std::vector<EnumeratedFont> fonts;
+    // The family's fonts in the configuration's font sets, and the one a
+    // plain request for the family would get (the row face of the list).
+    std::vector<FcPattern*> patterns;
+    FcPattern* regular = nullptr;
+    int regularDistance = 0;
 };
 
 // The installed family that stands in for a name the system lacks. `alias`
@@ -44,6 +53,61 @@ Cache& cache()
 {
     static Cache c;
     return c;
+}
+
+// Two configurations. The program's own holds every installed font and
+// answers the list's questions. The current one, which Qt reads, has the
+// same rules but no fonts of its own: Qt's font database then holds only
+// the families the program hands it (DrawingFamily), read into memory. With
+// tens of thousands of families that spares Qt's copy of every font at
+// start-up, and its fallback search for a character a face lacks walks a
+// handful of families instead of all of them. Font data held in memory
+// also cannot change under the drawing when a file is rewritten in place.
+FcConfig*& fullConfig()
+{
+    static FcConfig* config = nullptr;
+    return config;
+}
+
+void installDrawingConfig()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    FcConfig* drawing = FcInitLoadConfig();
+    if (!drawing)
+        return;
+    // Every font file and folder is rejected: only fonts added to the
+    // application set (Qt's application fonts) remain.
+    static const char* const rejectAll = "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>"
+                                         "<glob>*</glob></rejectfont></selectfont></fontconfig>";
+    FcConfigParseAndLoadFromMemory(drawing, reinterpret_cast<const FcChar8*>(rejectAll), FcFalse);
+    FcConfigSetCurrent(drawing);
+    FcConfigDestroy(drawing); // the current configuration holds it
+}
+
+// The program's configuration, read at the first question.
+FcConfig* config()
+{
+    FcConfig*& full = fullConfig();
+    if (!full) {
+        full = FcInitLoadConfigAndFonts();
+        installDrawingConfig();
+    }
+    return full;
+}
+
+// Reads the configuration and the fonts again.
+void reloadConfig()
+{
+    FcConfig*& full = fullConfig();
+    FcConfig* fresh = FcInitLoadConfigAndFonts();
+    if (!fresh)
+        return;
+    if (full)
+        FcConfigDestroy(full);
+    full = fresh;
 }
 
 QString fcString(FcPattern* p, const char* object, int index = 0)
@@ -88,22 +152,61 @@ void addFont(FamilyInfo& info, FcPattern* p)
         info.fonts.push_back({static_cast<int>(std::lround(px)), 0, RASTER_FONTTYPE});
 }
 
-void addPattern(Cache& c, FcPattern* p)
+int fcInteger(FcPattern* p, const char* object, int fallback)
 {
-    const QString family = fcString(p, FC_FAMILY);
-    if (family.isEmpty())
+    int value = 0;
+    return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+// How far a font lies from the regular upright face of normal width.
+int regularDistance(FcPattern* p)
+{
+    const int weight = fcInteger(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    const int slant = fcInteger(p, FC_SLANT, FC_SLANT_ROMAN);
+    const int width = fcInteger(p, FC_WIDTH, FC_WIDTH_NORMAL);
+    // FC_WEIGHT_BOOK (75) and FC_WEIGHT_MEDIUM (100) lie either side of
+    // regular (80): the lighter one wins a tie, as a match would choose.
+    const int weightDistance = weight <= FC_WEIGHT_REGULAR ? 2 * (FC_WEIGHT_REGULAR - weight)
+                                                           : 2 * (weight - FC_WEIGHT_REGULAR) + 1;
+    return (slant != FC_SLANT_ROMAN ? 100000 : 0) + 100 * std::abs(width - FC_WIDTH_NORMAL) + weightDistance;
+}
+
+struct Walk {
+    const char* lastFamily = nullptr; // UTF-8 in the configuration's cache
+    int lastIndex = -1;
+};
+
+void addPattern(Cache& c, Walk& walk, FcPattern* p)
+{
+    FcChar8* raw = nullptr;
+    if (FcPatternGetString(p, FC_FAMILY, 0, &raw) != FcResultMatch || !raw || !*raw)
         return;
-    const QString key = family.toCaseFolded();
-    auto it = c.byFoldedName.constFind(key);
-    int index;
-    if (it == c.byFoldedName.cend()) {
-        index = static_cast<int>(c.infos.size());
-        c.infos.push_back({family, false, {}});
-        c.byFoldedName.insert(key, index);
-    } else {
-        index = *it;
+    const char* utf8 = reinterpret_cast<const char*>(raw);
+    // A family's fonts usually follow one another: the same name needs no
+    // conversion or lookup.
+    int index = walk.lastIndex;
+    if (!walk.lastFamily || std::strcmp(walk.lastFamily, utf8) != 0) {
+        const QString family = QString::fromUtf8(utf8);
+        const QString key = family.toCaseFolded();
+        auto it = c.byFoldedName.constFind(key);
+        if (it == c.byFoldedName.cend()) {
+            index = static_cast<int>(c.infos.size());
+            c.infos.push_back({family, false, {}, {}, nullptr, 0});
+            c.byFoldedName.insert(key, index);
+        } else {
+            index = *it;
+        }
+        walk.lastFamily = utf8;
+        walk.lastIndex = index;
     }
-    addFont(c.infos[index], p);
+    FamilyInfo& info = c.infos[index];
+    addFont(info, p);
+    info.patterns.push_back(p);
+    const int distance = regularDistance(p);
+    if (!info.regular || distance < info.regularDistance) {
+        info.regular = p;
+        info.regularDistance = distance;
+    }
 }
 
 void load(Cache& c)
@@ -111,10 +214,12 @@ void load(Cache& c)
     c.loaded = true;
     // The configuration's own font sets hold every font once; walking them
     // is several times cheaper than a font list query over the same fonts.
+    FcConfig* full = config();
+    Walk walk;
     for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
+        if (const FcFontSet* set = FcConfigGetFonts(full, which))
             for (int i = 0; i < set->nfont; ++i)
-                addPattern(c, set->fonts[i]);
+                addPattern(c, walk, set->fonts[i]);
     }
 
     std::vector<std::pair<QString, QString>> keyed; // (folded, name)
@@ -126,6 +231,18 @@ void load(Cache& c)
     c.families.reserve(static_cast<qsizetype>(keyed.size()));
     for (auto& [folded, name] : keyed)
         c.families.append(std::move(name));
+
+    // Qt may have read its font database before the program's first
+    // question (a widget drew text): a font added and removed again makes it
+    // read the database anew, now from the configuration without fonts.
+    static bool forgotten = false;
+    if (!forgotten && !c.infos.empty() && c.infos.front().regular) {
+        forgotten = true;
+        const QByteArray data = FontFaces::FileData(fcString(c.infos.front().regular, FC_FILE));
+        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+    }
 }
 
 // The cache, read on first use.
@@ -144,20 +261,6 @@ const FamilyInfo* find(const QString& family)
     return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
 }
 
-// Runs `visit` on every font of the configuration whose family is `family`
-// without regard to case.
-template <typename Visit>
-void forEachFontOf(const QString& family, Visit visit)
-{
-    const QString key = family.toCaseFolded();
-    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
-            for (int i = 0; i < set->nfont; ++i)
-                if (fcString(set->fonts[i], FC_FAMILY).toCaseFolded() == key)
-                    visit(set->fonts[i]);
-    }
-}
-
 // The configuration's substitutes for `family`, best first, each with its
 // binding: the name itself, its aliases, then the generic fallbacks.
 Substitute substitute(const QString& family)
@@ -165,7 +268,7 @@ Substitute substitute(const QString& family)
     FcPattern* pattern = FcPatternCreate();
     const QByteArray utf8 = family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
     // The first installed family of that list is the face a match would pick
@@ -185,7 +288,7 @@ Substitute substitute(const QString& family)
     }
     if (result.face.isEmpty()) {
         FcResult matched = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &matched)) {
+        if (FcPattern* match = FcFontMatch(config(), pattern, &matched)) {
             result.face = fcString(match, FC_FAMILY);
             FcPatternDestroy(match);
         }
@@ -211,6 +314,52 @@ const Substitute& standIn(const QString& family)
     return *it;
 }
 
+// The families handed to Qt, by case-folded name, and the application
+// fonts made of their files (path → Qt's id). They outlive a reload of the
+// fonts: Reload hands the still installed ones to Qt again from their files.
+struct Drawable {
+    QSet<QString> families;
+    QHash<QString, int> files;
+};
+
+Drawable& drawable()
+{
+    static Drawable d;
+    return d;
+}
+
+// Makes sure Qt can draw `info`: each of its files read into memory and
+// given to Qt's font database as an application font.
+void handToQt(const FamilyInfo& info)
+{
+    Drawable& d = drawable();
+    const QString key = info.name.toCaseFolded();
+    if (d.families.contains(key))
+        return;
+    d.families.insert(key);
+    for (FcPattern* p : info.patterns) {
+        const QString path = fcString(p, FC_FILE);
+        if (path.isEmpty() || d.files.contains(path))
+            continue;
+        const QByteArray data = FontFaces::FileData(path);
+        d.files.insert(path, data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data));
+    }
+}
+
+// Qt forgets every family handed to it; those in `keep` (case-folded) that
+// are still installed are read again from their files.
+void handToQtAgain(const QSet<QString>& keep)
+{
+    Drawable& d = drawable();
+    for (const int id : std::as_const(d.files))
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+    d = Drawable{};
+    for (const QString& family : keep)
+        if (const FamilyInfo* info = find(family))
+            handToQt(*info);
+}
+
 } // namespace
 
 QStringList Fonts::InstalledFamilies()
@@ -222,9 +371,12 @@ QStringList Fonts::InstalledFamilies()
     static QElapsedTimer sinceCheck;
     if (c.loaded && (!sinceCheck.isValid() || sinceCheck.hasExpired(1000))) {
         sinceCheck.start();
-        if (!FcConfigUptoDate(nullptr)) {
-            FcInitBringUptoDate();
+        if (!FcConfigUptoDate(config())) {
+            const QSet<QString> handed = drawable().families;
+            reloadConfig();
             c = Cache{};
+            FontFaces::Drop();
+            handToQtAgain(handed);
         }
     }
     return loaded().families;
@@ -252,9 +404,25 @@ std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 
 QString Fonts::DrawingFamily(const QString& family)
 {
-    if (const FamilyInfo* info = find(family))
-        return info->name;
-    return standIn(family).face;
+    const FamilyInfo* info = find(family);
+    if (!info)
+        info = find(standIn(family).face);
+    if (!info)
+        return {};
+    handToQt(*info);
+    return info->name;
+}
+
+FaceFile Fonts::RegularFace(const QString& family)
+{
+    const FamilyInfo* info = find(family);
+    if (!info || !info->regular)
+        return {};
+    FaceFile face;
+    face.path = fcString(info->regular, FC_FILE);
+    face.index = fcInteger(info->regular, FC_INDEX, 0);
+    face.scalable = fcBool(info->regular, FC_SCALABLE, false);
+    return face;
 }
 
 FamilyDetails Fonts::Details(const QString& family)
@@ -265,8 +433,8 @@ FamilyDetails Fonts::Details(const QString& family)
     if (it != c.details.end())
         return *it;
     FamilyDetails details;
-    if (find(family)) {
-        forEachFontOf(family, [&](FcPattern* p) {
+    if (const FamilyInfo* info = find(family)) {
+        for (FcPattern* p : info->patterns) {
             const QString path = fcString(p, FC_FILE);
             const bool known = std::any_of(details.files.begin(), details.files.end(),
                                            [&](const FontFile& f) { return f.path == path; });
@@ -275,7 +443,7 @@ FamilyDetails Fonts::Details(const QString& family)
             const QString style = fcString(p, FC_STYLE);
             if (!style.isEmpty() && !details.styles.contains(style))
                 details.styles.append(style);
-        });
+        }
         std::sort(details.files.begin(), details.files.end(),
                   [](const FontFile& a, const FontFile& b) { return a.path < b.path; });
         details.styles.sort(Qt::CaseInsensitive);
@@ -286,18 +454,20 @@ FamilyDetails Fonts::Details(const QString& family)
 FontCoverage Fonts::Coverage(const QString& family)
 {
     Cache& c = loaded();
-    const QString face = DrawingFamily(family);
-    const QString key = face.toCaseFolded();
+    const FamilyInfo* info = find(family);
+    if (!info)
+        info = find(standIn(family).face);
+    const QString key = info ? info->name.toCaseFolded() : QString();
     auto it = c.charsets.find(key);
     if (it == c.charsets.end()) {
         std::shared_ptr<FcCharSet> set;
-        if (find(face)) {
+        if (info) {
             set.reset(FcCharSetCreate(), FcCharSetDestroy);
-            forEachFontOf(face, [&](FcPattern* p) {
+            for (FcPattern* p : info->patterns) {
                 FcCharSet* chars = nullptr;
                 if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
                     FcCharSetMerge(set.get(), chars, nullptr);
-            });
+            }
         }
         it = c.charsets.insert(key, set);
     }
@@ -311,31 +481,46 @@ bool FontCoverage::Has(char32_t code) const
     return !m_set || FcCharSetHasChar(m_set.get(), code);
 }
 
+QString FontCoverage::First(char32_t from, int count) const
+{
+    QString text;
+    if (!m_set)
+        return text;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(m_set.get(), map, &next); base != FC_CHARSET_DONE && count > 0;
+         base = FcCharSetNextPage(m_set.get(), map, &next)) {
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE && count > 0; ++word) {
+            for (int bit = 0; bit < 32 && count > 0; ++bit) {
+                const char32_t code = base + 32 * word + bit;
+                if (!(map[word] & (1u << bit)) || code < from || !QChar::isPrint(code) || QChar::isSpace(code))
+                    continue;
+                text += QString::fromUcs4(&code, 1);
+                --count;
+            }
+        }
+    }
+    return text;
+}
+
 void Fonts::Reload()
 {
     // The time stamps fontconfig compares have whole seconds, so a change in
     // the second of the last check would go unseen: read everything again.
     // Folders whose cache is still valid are not scanned.
-    FcInitReinitialize();
+    const QSet<QString> handed = drawable().families;
+    reloadConfig();
     cache() = Cache{};
-    // Qt reads its own font database again when an application font goes:
-    // adding and removing one of the installed files makes it do so, and
-    // new families are then drawn in their own faces.
-    for (const QString& family : InstalledFamilies()) {
-        const FamilyDetails details = Details(family);
-        if (details.files.empty())
-            continue;
-        const int id = QFontDatabase::addApplicationFont(details.files.front().path);
-        if (id >= 0)
-            QFontDatabase::removeApplicationFont(id);
-        break;
-    }
+    FontFaces::Drop();
+    // Qt draws from the files as they are now: a family that is gone is
+    // forgotten, a replaced file is read again.
+    handToQtAgain(handed);
 }
 
 QStringList Fonts::Folders()
 {
     QStringList folders;
-    FcStrList* dirs = FcConfigGetFontDirs(nullptr);
+    FcStrList* dirs = FcConfigGetFontDirs(config());
     while (FcChar8* dir = FcStrListNext(dirs))
         folders.append(QString::fromUtf8(reinterpret_cast<const char*>(dir)));
     FcStrListDone(dirs);
