@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <span>
 
 namespace platform {
 
@@ -21,13 +23,18 @@ namespace {
 
 struct FamilyInfo {
     QString name;
-    bool trueType = false;
-    std::vector<EnumeratedFont> fonts;
-    // The family's fonts in the configuration's font sets, and the one a
-    // plain request for the family would get (the row face of the list).
-    std::vector<FcPattern*> patterns;
-    FcPattern* regular = nullptr;
-    int regularDistance = 0;
+    QString folded; // case-folded name, shared with the lookup's key
+    // The family's fonts in the configuration's font sets: a range of the
+    // cache's patterns, one array for all families.
+    int firstPattern = 0;
+    int patternCount = 0;
+    // Read from them at the first question about the family: the start
+    // reads only the names of tens of thousands of fonts.
+    mutable bool read = false;
+    mutable bool trueType = false;
+    mutable std::vector<EnumeratedFont> fonts;
+    // The font a plain request for the family gets (the list's row face).
+    mutable FcPattern* regular = nullptr;
 };
 
 // The installed family that stands in for a name the system lacks. `alias`
@@ -42,6 +49,7 @@ struct Cache {
     bool loaded = false;
     QStringList families;                  // sorted, with "Default"
     std::vector<FamilyInfo> infos;
+    std::vector<FcPattern*> patterns;      // by family, in walk order within one
     QHash<QString, int> byFoldedName;      // case-folded name → index in infos
     QHash<QString, Substitute> substitutes; // requested name → its stand-in
     // Read per family at its first question (case-folded name → answer).
@@ -133,7 +141,7 @@ bool isSfntOutline(FcPattern* p)
     return outline && (format == u"TrueType" || format == u"CFF");
 }
 
-void addFont(FamilyInfo& info, FcPattern* p)
+void addFont(const FamilyInfo& info, FcPattern* p)
 {
     if (isSfntOutline(p)) {
         info.trueType = true;
@@ -174,6 +182,7 @@ int regularDistance(FcPattern* p)
 struct Walk {
     const char* lastFamily = nullptr; // UTF-8 in the configuration's cache
     int lastIndex = -1;
+    std::vector<std::pair<FcPattern*, int>> fonts; // (font, family index)
 };
 
 void addPattern(Cache& c, Walk& walk, FcPattern* p)
@@ -191,7 +200,9 @@ void addPattern(Cache& c, Walk& walk, FcPattern* p)
         auto it = c.byFoldedName.constFind(key);
         if (it == c.byFoldedName.cend()) {
             index = static_cast<int>(c.infos.size());
-            c.infos.push_back({family, false, {}, {}, nullptr, 0});
+            FamilyInfo& info = c.infos.emplace_back();
+            info.name = family;
+            info.folded = key;
             c.byFoldedName.insert(key, index);
         } else {
             index = *it;
@@ -199,14 +210,33 @@ void addPattern(Cache& c, Walk& walk, FcPattern* p)
         walk.lastFamily = utf8;
         walk.lastIndex = index;
     }
-    FamilyInfo& info = c.infos[index];
-    addFont(info, p);
-    info.patterns.push_back(p);
-    const int distance = regularDistance(p);
-    if (!info.regular || distance < info.regularDistance) {
-        info.regular = p;
-        info.regularDistance = distance;
+    ++c.infos[index].patternCount;
+    walk.fonts.emplace_back(p, index);
+}
+
+// The fonts of a family.
+std::span<FcPattern* const> patternsOf(const FamilyInfo& info)
+{
+    return std::span<FcPattern* const>(cache().patterns).subspan(static_cast<size_t>(info.firstPattern),
+                                                                  static_cast<size_t>(info.patternCount));
+}
+
+// The family's fonts, TrueType mark and regular face, read once.
+const FamilyInfo& read(const FamilyInfo& info)
+{
+    if (info.read)
+        return info;
+    info.read = true;
+    int best = 0;
+    for (FcPattern* p : patternsOf(info)) {
+        addFont(info, p);
+        const int distance = regularDistance(p);
+        if (!info.regular || distance < best) {
+            info.regular = p;
+            best = distance;
+        }
     }
+    return info;
 }
 
 void load(Cache& c)
@@ -221,24 +251,44 @@ void load(Cache& c)
             for (int i = 0; i < set->nfont; ++i)
                 addPattern(c, walk, set->fonts[i]);
     }
+    // One array of fonts, family after family.
+    int next = 0;
+    for (FamilyInfo& info : c.infos) {
+        info.firstPattern = next;
+        next += info.patternCount;
+        info.patternCount = 0;
+    }
+    c.patterns.resize(walk.fonts.size());
+    for (const auto& [font, index] : walk.fonts) {
+        FamilyInfo& info = c.infos[static_cast<size_t>(index)];
+        c.patterns[static_cast<size_t>(info.firstPattern + info.patternCount++)] = font;
+    }
+    walk.fonts = {};
 
-    std::vector<std::pair<QString, QString>> keyed; // (folded, name)
-    keyed.reserve(c.infos.size() + 1);
-    for (const FamilyInfo& info : c.infos)
-        keyed.emplace_back(info.name.toCaseFolded(), info.name);
-    keyed.emplace_back(QStringLiteral("default"), QStringLiteral("Default"));
-    std::sort(keyed.begin(), keyed.end());
-    c.families.reserve(static_cast<qsizetype>(keyed.size()));
-    for (auto& [folded, name] : keyed)
-        c.families.append(std::move(name));
+    // Sorted by case-folded name, then by name; the pseudo entry is the
+    // index past the families.
+    const int pseudo = static_cast<int>(c.infos.size());
+    const QString pseudoName = QStringLiteral("Default");
+    const QString pseudoFolded = QStringLiteral("default");
+    const auto name = [&](int i) -> const QString& { return i == pseudo ? pseudoName : c.infos[i].name; };
+    const auto folded = [&](int i) -> const QString& { return i == pseudo ? pseudoFolded : c.infos[i].folded; };
+    std::vector<int> order(c.infos.size() + 1);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byFolded = folded(a).compare(folded(b));
+        return byFolded != 0 ? byFolded < 0 : name(a) < name(b);
+    });
+    c.families.reserve(static_cast<qsizetype>(order.size()));
+    for (const int i : order)
+        c.families.append(name(i));
 
     // Qt may have read its font database before the program's first
     // question (a widget drew text): a font added and removed again makes it
     // read the database anew, now from the configuration without fonts.
     static bool forgotten = false;
-    if (!forgotten && !c.infos.empty() && c.infos.front().regular) {
+    if (!forgotten && !c.infos.empty()) {
         forgotten = true;
-        const QByteArray data = FontFaces::FileData(fcString(c.infos.front().regular, FC_FILE));
+        const QByteArray data = FontFaces::FileData(fcString(c.patterns.front(), FC_FILE));
         const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
         if (id >= 0)
             QFontDatabase::removeApplicationFont(id);
@@ -337,7 +387,7 @@ void handToQt(const FamilyInfo& info)
     if (d.families.contains(key))
         return;
     d.families.insert(key);
-    for (FcPattern* p : info.patterns) {
+    for (FcPattern* p : patternsOf(info)) {
         const QString path = fcString(p, FC_FILE);
         if (path.isEmpty() || d.files.contains(path))
             continue;
@@ -385,20 +435,20 @@ QStringList Fonts::InstalledFamilies()
 bool Fonts::IsTrueType(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
-        return info->trueType;
+        return read(*info).trueType;
     const FamilyInfo* substituted = find(standIn(family).face);
-    return substituted && substituted->trueType;
+    return substituted && read(*substituted).trueType;
 }
 
 std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
-        return info->fonts;
+        return read(*info).fonts;
     // A name the configuration aliases to an installed face ("Arial" to its
     // metric twin) is that face; any other missing name has no fonts.
     const Substitute& sub = standIn(family);
     if (const FamilyInfo* info = sub.alias ? find(sub.face) : nullptr)
-        return info->fonts;
+        return read(*info).fonts;
     return {};
 }
 
@@ -416,7 +466,7 @@ QString Fonts::DrawingFamily(const QString& family)
 FaceFile Fonts::RegularFace(const QString& family)
 {
     const FamilyInfo* info = find(family);
-    if (!info || !info->regular)
+    if (!info || !read(*info).regular)
         return {};
     FaceFile face;
     face.path = fcString(info->regular, FC_FILE);
@@ -434,7 +484,7 @@ FamilyDetails Fonts::Details(const QString& family)
         return *it;
     FamilyDetails details;
     if (const FamilyInfo* info = find(family)) {
-        for (FcPattern* p : info->patterns) {
+        for (FcPattern* p : patternsOf(*info)) {
             const QString path = fcString(p, FC_FILE);
             const bool known = std::any_of(details.files.begin(), details.files.end(),
                                            [&](const FontFile& f) { return f.path == path; });
@@ -463,7 +513,7 @@ FontCoverage Fonts::Coverage(const QString& family)
         std::shared_ptr<FcCharSet> set;
         if (info) {
             set.reset(FcCharSetCreate(), FcCharSetDestroy);
-            for (FcPattern* p : info->patterns) {
+            for (FcPattern* p : patternsOf(*info)) {
                 FcCharSet* chars = nullptr;
                 if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
                     FcCharSetMerge(set.get(), chars, nullptr);
