@@ -16,7 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPushButton>
 
 using platform::Application;
@@ -86,10 +87,7 @@ void TMainForm::CreateParts()
     FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
     // Fonts installed or removed: the mirror list follows the font list, so
     // that a click still finds its entry's title at the same index.
-    FontListBox1->OnFontsChanged = [this](QObject*) {
-        ListBox1->clear();
-        ListBox1->addItems(FontListBox1->Items());
-    };
+    FontListBox1->OnFontsChanged = [this](QObject*) { Mirror->setStringList(FontListBox1->Items()); };
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The built-in font and text are laid out only once the first settings
@@ -133,7 +131,11 @@ void TMainForm::CreateParts()
     FontSizeBox->setAccessibleName(QStringLiteral("Font size"));
     FontSizeBox->OnClick = Application::Guarded([this] { FontSizeBoxClick(); });
 
-    ListBox1 = part(new QListWidget(this), "ListBox1", {316, 6, 27, 28});
+    // The hidden mirror holds its entries as one list of names: at tens of
+    // thousands of families an item object per entry would cost megabytes.
+    ListBox1 = part(new QListView(this), "ListBox1", {316, 6, 27, 28});
+    Mirror = new QStringListModel(ListBox1);
+    ListBox1->setModel(Mirror);
     ListBox1->setVisible(false);
     ListBox1->setEnabled(false);
 
@@ -202,16 +204,10 @@ void TMainForm::FormCreate()
     // 1. The preview's font until the settings are read.
     CurrentFontName = QStringLiteral("Arial");
     // 2. The hidden mirror of the installed families.
-    ListBox1->clear();
-    ListBox1->addItems(platform::Fonts::InstalledFamilies());
+    QStringList mirror = platform::Fonts::InstalledFamilies();
     // 3. Without the pseudo entry "Default".
-    int i = 0;
-    while (i != ListBox1->count()) {
-        if (ListBox1->item(i)->text() == u"Default")
-            delete ListBox1->takeItem(i);
-        else
-            ++i;
-    }
+    mirror.removeAll(QStringLiteral("Default"));
+    Mirror->setStringList(mirror);
 }
 
 void TMainForm::FontListBox1Click()
@@ -227,8 +223,8 @@ void TMainForm::FontListBox1Click()
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
     // 5. The title from the mirror list.
-    if (const QListWidgetItem* mirror = ListBox1->item(index))
-        Label1->setText(mirror->text());
+    if (index < Mirror->rowCount())
+        Label1->setText(Mirror->index(index).data().toString());
     // 6. and 7. The character map window follows.
     SetCharMapFont();
 }

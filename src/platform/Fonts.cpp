@@ -23,7 +23,6 @@ namespace {
 
 struct FamilyInfo {
     QString name;
-    QString folded; // case-folded name, shared with the lookup's key
     // The family's fonts in the configuration's font sets: a range of the
     // cache's patterns, one array for all families.
     int firstPattern = 0;
@@ -50,7 +49,9 @@ struct Cache {
     QStringList families;                  // sorted, with "Default"
     std::vector<FamilyInfo> infos;
     std::vector<FcPattern*> patterns;      // by family, in walk order within one
-    QHash<QString, int> byFoldedName;      // case-folded name → index in infos
+    // Indexes in infos in the list's order: a lookup by name is a binary
+    // search without regard to case, which needs no key per family.
+    std::vector<int> byName;
     QHash<QString, Substitute> substitutes; // requested name → its stand-in
     // Read per family at its first question (case-folded name → answer).
     QHash<QString, FamilyDetails> details;
@@ -182,6 +183,8 @@ int regularDistance(FcPattern* p)
 struct Walk {
     const char* lastFamily = nullptr; // UTF-8 in the configuration's cache
     int lastIndex = -1;
+    QHash<QString, int> byFolded; // case-folded name → index in infos
+    std::vector<QString> folded;  // by index in infos
     std::vector<std::pair<FcPattern*, int>> fonts; // (font, family index)
 };
 
@@ -197,13 +200,13 @@ void addPattern(Cache& c, Walk& walk, FcPattern* p)
     if (!walk.lastFamily || std::strcmp(walk.lastFamily, utf8) != 0) {
         const QString family = QString::fromUtf8(utf8);
         const QString key = family.toCaseFolded();
-        auto it = c.byFoldedName.constFind(key);
-        if (it == c.byFoldedName.cend()) {
+        auto it = walk.byFolded.constFind(key);
+        if (it == walk.byFolded.cend()) {
             index = static_cast<int>(c.infos.size());
             FamilyInfo& info = c.infos.emplace_back();
             info.name = family;
-            info.folded = key;
-            c.byFoldedName.insert(key, index);
+            walk.folded.push_back(key);
+            walk.byFolded.insert(key, index);
         } else {
             index = *it;
         }
@@ -271,7 +274,7 @@ void load(Cache& c)
     const QString pseudoName = QStringLiteral("Default");
     const QString pseudoFolded = QStringLiteral("default");
     const auto name = [&](int i) -> const QString& { return i == pseudo ? pseudoName : c.infos[i].name; };
-    const auto folded = [&](int i) -> const QString& { return i == pseudo ? pseudoFolded : c.infos[i].folded; };
+    const auto folded = [&](int i) -> const QString& { return i == pseudo ? pseudoFolded : walk.folded[i]; };
     std::vector<int> order(c.infos.size() + 1);
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -279,8 +282,12 @@ void load(Cache& c)
         return byFolded != 0 ? byFolded < 0 : name(a) < name(b);
     });
     c.families.reserve(static_cast<qsizetype>(order.size()));
-    for (const int i : order)
+    c.byName.reserve(c.infos.size());
+    for (const int i : order) {
         c.families.append(name(i));
+        if (i != pseudo)
+            c.byName.push_back(i);
+    }
 
     // Qt may have read its font database before the program's first
     // question (a widget drew text): a font added and removed again makes it
@@ -307,8 +314,14 @@ Cache& loaded()
 const FamilyInfo* find(const QString& family)
 {
     const Cache& c = loaded();
-    auto it = c.byFoldedName.constFind(family.toCaseFolded());
-    return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
+    // The order the list was sorted in: by case-folded name.
+    const QString key = family.toCaseFolded();
+    const auto it = std::lower_bound(c.byName.cbegin(), c.byName.cend(), key, [&](int i, const QString& folded) {
+        return c.infos[static_cast<size_t>(i)].name.toCaseFolded() < folded;
+    });
+    if (it == c.byName.cend() || c.infos[static_cast<size_t>(*it)].name.toCaseFolded() != key)
+        return nullptr;
+    return &c.infos[static_cast<size_t>(*it)];
 }
 
 // The configuration's substitutes for `family`, best first, each with its
