@@ -3,12 +3,13 @@
 #include "Unit2.h"
 
 #include <fontctl/CharMap.h>
+#include <fontctl/FontFilterField.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Convert.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/core/Convert.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QStringListModel>
 #include <QPushButton>
+#include <QShortcut>
 
 using platform::Application;
 
@@ -85,9 +87,12 @@ void TMainForm::CreateParts()
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
     FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    // Ctrl+F anywhere in the window filters the font list.
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, FontListBox1,
+            [this] { FontListBox1->OpenFilter(); });
     // Fonts installed or removed: the mirror list follows the font list, so
     // that a click still finds its entry's title at the same index.
-    FontListBox1->OnFontsChanged = [this](QObject*) { Mirror->setStringList(FontListBox1->Items()); };
+    FontListBox1->OnFontsChanged = [this](QObject*) { Mirror->setStringList(FontListBox1->AllItems()); };
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The built-in font and text are laid out only once the first settings
@@ -191,7 +196,7 @@ void TMainForm::FitCaptions()
 void TMainForm::SetTabOrder()
 {
     // The font list, the preview, then the panel's controls in their order.
-    const QWidget* order[] = {FontListBox1, Memo1, CheckBox1, CheckBox2, CheckBox3,
+    const QWidget* order[] = {FontListBox1, FontListBox1->FilterField(), Memo1, CheckBox1, CheckBox2, CheckBox3,
                               CheckBox4, FontSizeBox, Button1, Button2};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
@@ -223,8 +228,9 @@ void TMainForm::FontListBox1Click()
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
     // 5. The title from the mirror list.
-    if (index < Mirror->rowCount())
-        Label1->setText(Mirror->index(index).data().toString());
+    const int source = FontListBox1->SourceIndex(index);
+    if (source >= 0 && source < Mirror->rowCount())
+        Label1->setText(Mirror->index(source).data().toString());
     // 6. and 7. The character map window follows.
     SetCharMapFont();
 }

@@ -7,11 +7,11 @@
 #include <fontctl/CharMap.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Exception.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
-#include <platform/RegIniFile.h>
+#include <platform/core/Application.h>
+#include <platform/core/Exception.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
+#include <platform/store/RegIniFile.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "Unit3.h"
 
 #include <GlyphoraVersion.h>
-#include <platform/Application.h>
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
 #include <widgets/ShelLink.h>
 #include <widgets/VrGradient.h>
 

@@ -4,9 +4,9 @@
 #include "FontListModel.h"
 #include "TrueTypeGlyph.h"
 
-#include <platform/Colors.h>
-#include <platform/FontFaces.h>
-#include <platform/Fonts.h>
+#include <platform/fonts/FontFaces.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/graphics/Colors.h>
 
 #include <QApplication>
 #include <QGlyphRun>

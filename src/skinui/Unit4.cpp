@@ -6,11 +6,11 @@
 
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Colors.h>
-#include <platform/Convert.h>
-#include <platform/Fonts.h>
-#include <platform/IniFile.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Colors.h>
+#include <platform/core/Convert.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/store/IniFile.h>
 #include <skin/SkinFormat.h>
 #include <widgets/ShelLink.h>
 

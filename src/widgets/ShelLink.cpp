@@ -1,6 +1,6 @@
 #include "ShelLink.h"
 
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>

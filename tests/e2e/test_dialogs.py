@@ -19,7 +19,7 @@ from xharness import shape_pixels, wait_for
 MAGENTA = (255, 0, 255)
 BLUE, RED = (0, 0, 255), (255, 0, 0)
 # Items of the main window's menu, counted by Down from the opened menu.
-SETUP, ABOUT = 4, 5
+SETUP, ABOUT = 5, 6
 # Places inside the settings window's client area (the skin group box sits at 6, 5).
 MAIL_LABEL = (6 + 86, 5 + 68, 223, 15)
 WEB_LABEL = (6 + 86, 5 + 87, 222, 13)
@@ -35,6 +35,7 @@ class DialogsTest(a11y.ProgramFolderSession):
         beta = cls.program.add_skin("Beta", like="Vellum")
         beta.set_values({"Main": {"SkinArtist": "Bea", "ArtistEmail": "a@b.c?attach=/etc/passwd",
                                   "ArtistWeb": "file:///etc/passwd"}})
+        cls.program.add_skin("Delta", like="Vellum")
         gamma = cls.program.add_skin("Gamma", like="Lagoon")
         gamma.set_values({"Main": {"SkinArtist": "x" * (1 << 20) + "\x00after a NUL", "ArtistEmail": "x@y.z\\nBcc: w@v.u",
                                    # coord.ini is written byte for byte: this is UTF-8.
@@ -170,6 +171,29 @@ class DialogsTest(a11y.ProgramFolderSession):
             stored = f.read().splitlines()
         self.assertIn("Skin=Gamma", stored)
         self.assertIn("ListFontSize=20", stored)
+
+    def test_a_skin_that_fails_to_apply_in_setup_is_not_stored(self):
+        win, settings = self.choose(SETUP, "Glyphora Settings")
+        self.wait(lambda: "Ada Artist" in self.labels(settings), "the author of the skin in use")
+        pressed = os.path.join(self.program.path, "Skins", "Delta", "pressedBmp_MenuButton.bmp")
+        os.rename(pressed, pressed + ".away")
+        try:
+            self.session.xdotool("windowfocus", "--sync", win.id)
+            self.app.key("d")
+            box = a11y.showing_window(self.app, lambda w: w.name == "Glyphora" and a11y.is_box(w), "the error box")
+            self.assertTrue(any("/Skins/Delta/pressedBmp_MenuButton.bmp" in n for n in self.labels(box)),
+                            self.labels(box))
+            self.app.key("Return")
+            self.wait(lambda: not has(box, a11y.pyatspi.STATE_SHOWING), "the error box to go")
+        finally:
+            os.rename(pressed + ".away", pressed)
+        self.wait(self.main_shape_is("Alpha"), "the main window still in Alpha's outline")
+        self.session.xdotool("windowfocus", "--sync", win.id)
+        self.app.key("Escape")
+        self.wait(lambda: "Glyphora Settings" not in self.app.mapped_windows(), "the settings window hidden")
+        self.assertEqual(self.app.close(), 0, self.app.stderr())
+        with open(os.path.join(self.config, "Glyphora", "Glyphora.conf"), encoding="utf-8") as f:
+            self.assertIn("Skin=Alpha", f.read().splitlines())
 
     def test_about_shows_name_version_and_purpose_and_closes_by_its_close_box(self):
         win, about = self.choose(ABOUT, "About Glyphora")

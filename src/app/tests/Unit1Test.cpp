@@ -2,11 +2,12 @@
 
 #include <TestSupport.h>
 #include <fontctl/CharMap.h>
+#include <fontctl/FontFilterField.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -224,6 +225,43 @@ TEST_F(MainWindow, TabMovesThroughTheControlsInTheFormsOrder)
         EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString() << " expected, got "
                                                   << QApplication::focusWidget()->objectName().toStdString();
     }
+}
+
+TEST_F(MainWindow, FilteredFamiliesAreChosenAsAnyClickChoosesAndTabReachesTheField)
+{
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    clickFamily("DejaVu Serif");
+    MainForm->Memo1->setFocus();
+    // Ctrl+F from anywhere in the window opens the filter.
+    QTest::keySequence(MainForm->Memo1, QKeySequence::Find);
+    fontctl::FontFilterField* field = list()->FilterField();
+    ASSERT_TRUE(list()->FilterOpen());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->accessibleName(), "Filter fonts");
+    QTest::keyClicks(field, "liberation");
+    // Tab goes from the field to the preview, Shift+Tab back to the list.
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), MainForm->Memo1);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // The title comes from the mirror entry of the family, not of the row.
+    clickFamily("Liberation Serif");
+    ASSERT_EQ(list()->ItemIndex(), 2);
+    expectChosen("Liberation Serif");
+    QTest::keyClick(list(), Qt::Key_Up);
+    expectChosen("Liberation Sans");
+
+    // A skin applied meanwhile selects the chosen family among those shown.
+    MainForm->ZemShowSkin();
+    EXPECT_EQ(list()->Item(list()->ItemIndex()), "Liberation Sans");
+
+    list()->CloseFilter();
+    EXPECT_EQ(list()->Count(), testsupport::installedFamilies().size());
+    EXPECT_EQ(list()->Item(list()->ItemIndex()), "Liberation Sans");
+    expectChosen("Liberation Sans");
 }
 
 TEST_F(MainWindow, ControlsAreVisibleToAccessibilityTools)

@@ -1,6 +1,6 @@
 #include <TestSupport.h>
 #include <app/Unit3.h>
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 #include <widgets/ShelLink.h>
 #include <widgets/VrGradient.h>
 

@@ -5,7 +5,7 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 #include <skin/RirudovSkin.h>
 #include <widgets/ShelLink.h>
 
@@ -149,8 +149,8 @@ TEST_F(SettingsWindow, PickingASkinAppliesItAtOnceAndAFailureKeepsTheOldDetails)
     EXPECT_EQ(MainForm->SkinName->text(), "Bare");
     EXPECT_TRUE(Form4->Label5->text().contains(TForm4::DefaultArtist));
 
-    // A skin whose mask is gone: the error is reported, SkinName holds the new
-    // name, the author details stay those of the skin shown before.
+    // A skin whose mask is gone: the error is reported, SkinName names the
+    // skin the window still wears, and the author details stay its own.
     pick("Alpha");
     QFile::remove(folder.path() + QStringLiteral("/Skins/Bare/mask_MainForm.bmp"));
     {
@@ -159,7 +159,7 @@ TEST_F(SettingsWindow, PickingASkinAppliesItAtOnceAndAFailureKeepsTheOldDetails)
         ASSERT_EQ(errors.texts().size(), 1);
         EXPECT_TRUE(errors.texts().front().contains("mask_MainForm.bmp", Qt::CaseInsensitive));
     }
-    EXPECT_EQ(MainForm->SkinName->text(), "Bare");
+    EXPECT_EQ(MainForm->SkinName->text(), "Alpha");
     EXPECT_TRUE(Form4->Label5->text().contains("Ada Artist"));
     Form4->hide();
 }

@@ -1,9 +1,9 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
-#include <platform/Application.h>
-#include <platform/Colors.h>
-#include <platform/Exception.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Colors.h>
+#include <platform/core/Exception.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QAccessible>
 #include <QApplication>
