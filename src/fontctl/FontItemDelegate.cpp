@@ -131,7 +131,7 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QFont font = m_list->font();
     if (m_list->UseItemFont()) {
         face = FittingFace(text, pixelSize, rect.height());
-        if (face.font.isValid() && !face.symbol)
+        if (face.font.isValid() && face.showsName)
             glyphs = GlyphsOf(face.font, text);
         if (!face.font.isValid()) {
             font.setFamilies({platform::Fonts::DrawingFamily(text)});
@@ -159,8 +159,13 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     } else {
         painter->drawText(origin, text);
         if (face.font.isValid()) {
-            const QString sample = platform::FontFaces::Sample(text, face.symbol, 5);
-            const QList<quint32> sampleGlyphs = GlyphsOf(face.font, sample);
+            // Characters beyond Latin-1, as a face without Latin letters has
+            // them; a symbol face's (or one that has no others) from the start.
+            QList<quint32> sampleGlyphs;
+            if (!face.symbol)
+                sampleGlyphs = GlyphsOf(face.font, face.characters.First(0x100, 5));
+            if (sampleGlyphs.isEmpty())
+                sampleGlyphs = GlyphsOf(face.font, face.characters.First(0x21, 5));
             if (!sampleGlyphs.isEmpty())
                 DrawGlyphs(painter, face.font, sampleGlyphs,
                            QPointF(origin.x() + painter->fontMetrics().horizontalAdvance(text) + 6, baseline));

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <algorithm>
 #include <list>
 
 namespace platform {
@@ -94,16 +95,15 @@ FontFace FontFaces::Face(const QString& family, int pixelSize)
         if (!data.isEmpty())
             face.font.loadFromData(data, pixelSize, QFont::PreferDefaultHinting);
         face.symbol = face.font.isValid() && isSymbol(face.font);
+        face.characters = file.characters;
+        face.showsName = !face.symbol && std::all_of(family.cbegin(), family.cend(), [&](QChar c) {
+            return c.isSpace() || c.isSurrogate() || file.characters.Has(c.unicode());
+        });
     }
     if (s.faces.size() >= kKeptFaces)
         s.faces.clear();
     s.faces.insert(key, face);
     return face;
-}
-
-QString FontFaces::Sample(const QString& family, bool symbol, int count)
-{
-    return Fonts::Coverage(family).First(symbol ? 0x21 : 0x100, count);
 }
 
 void FontFaces::Drop()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fonts.h"
+
 #include <QByteArray>
 #include <QRawFont>
 #include <QString>
@@ -16,6 +18,9 @@ struct FontFace {
     // The face maps its characters through the symbol encoding: its letters
     // are not the letters of its name.
     bool symbol = false;
+    // The face has every character of the family's name.
+    bool showsName = false;
+    FontCoverage characters;
 };
 
 class FontFaces {
@@ -26,10 +31,6 @@ public:
     // those are drawn through Qt's font database (Fonts::DrawingFamily).
     static FontFace Face(const QString& family, int pixelSize);
 
-    // Up to `count` characters the family has beyond Basic Latin and
-    // Latin-1 (a symbol face's from the start), in code point order: a
-    // sample of a face that cannot show its own name.
-    static QString Sample(const QString& family, bool symbol, int count);
 
     // The contents of a font file, empty when it cannot be read or is
     // larger than any font; recently read files are kept.

@@ -486,6 +486,9 @@ FaceFile Fonts::RegularFace(const QString& family)
     face.path = fcString(info->regular, FC_FILE);
     face.index = fcInteger(info->regular, FC_INDEX, 0);
     face.scalable = fcBool(info->regular, FC_SCALABLE, false);
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetCharSet(info->regular, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
+        face.characters.m_set.reset(FcCharSetCopy(chars), FcCharSetDestroy);
     return face;
 }
 

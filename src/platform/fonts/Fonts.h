@@ -31,13 +31,6 @@ struct FontFile {
     QList<int> faces; // the family's faces in the file by their index, sorted
 };
 
-// The file and face index of one font, and whether it is scalable.
-struct FaceFile {
-    QString path;
-    int index = 0;
-    bool scalable = false;
-};
-
 // The files and the style names of one installed family.
 struct FamilyDetails {
     std::vector<FontFile> files; // sorted by path
@@ -61,6 +54,15 @@ public:
 private:
     friend class Fonts;
     std::shared_ptr<_FcCharSet> m_set;
+};
+
+// The file and face index of one font, whether it is scalable, and its
+// characters.
+struct FaceFile {
+    QString path;
+    int index = 0;
+    bool scalable = false;
+    FontCoverage characters;
 };
 
 // What the font system says of the installed fonts, from fontconfig.
