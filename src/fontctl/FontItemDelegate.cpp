@@ -151,24 +151,52 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // the name's baseline.
     if (index.data(FontListModel::TrueTypeRole).toBool())
         painter->drawImage(rect.left() + 2, static_cast<int>(baseline) - 12, Glyph(brush));
-    // 4. The name 16 pixels in.
     painter->setPen(textColor);
-    const QPointF origin(rect.left() + 16, baseline);
-    if (ownGlyphs) {
-        DrawGlyphs(painter, face.font, glyphs, origin);
+    const QString sample = index.data(FontListModel::SampleRole).toString();
+    if (sample.isEmpty()) {
+        // 4. The name 16 pixels in.
+        const QPointF origin(rect.left() + 16, baseline);
+        if (ownGlyphs) {
+            DrawGlyphs(painter, face.font, glyphs, origin);
+        } else {
+            painter->drawText(origin, text);
+            if (face.font.isValid()) {
+                // Characters beyond Latin-1, as a face without Latin letters
+                // has them; a symbol face's (or one that has no others) from
+                // the start.
+                QList<quint32> sampleGlyphs;
+                if (!face.symbol)
+                    sampleGlyphs = GlyphsOf(face.font, face.characters.First(0x100, 5));
+                if (sampleGlyphs.isEmpty())
+                    sampleGlyphs = GlyphsOf(face.font, face.characters.First(0x21, 5));
+                if (!sampleGlyphs.isEmpty())
+                    DrawGlyphs(painter, face.font, sampleGlyphs,
+                               QPointF(origin.x() + painter->fontMetrics().horizontalAdvance(text) + 6, baseline));
+            }
+        }
     } else {
-        painter->drawText(origin, text);
-        if (face.font.isValid()) {
-            // Characters beyond Latin-1, as a face without Latin letters has
-            // them; a symbol face's (or one that has no others) from the start.
-            QList<quint32> sampleGlyphs;
-            if (!face.symbol)
-                sampleGlyphs = GlyphsOf(face.font, face.characters.First(0x100, 5));
-            if (sampleGlyphs.isEmpty())
-                sampleGlyphs = GlyphsOf(face.font, face.characters.First(0x21, 5));
-            if (!sampleGlyphs.isEmpty())
-                DrawGlyphs(painter, face.font, sampleGlyphs,
-                           QPointF(origin.x() + painter->fontMetrics().horizontalAdvance(text) + 6, baseline));
+        // With a sample: the name small in the list's own face, then the
+        // sample in the entry's face, both on the sample's baseline.
+        QFont small = m_list->font();
+        small.setPixelSize(std::max(8, pixelSize * 3 / 5));
+        const QFontMetrics smallMetrics(small);
+        const QString name = smallMetrics.elidedText(text, Qt::ElideRight, std::max(40, rect.width() / 3));
+        painter->save();
+        painter->setFont(small);
+        painter->drawText(QPointF(rect.left() + 16, baseline), name);
+        painter->restore();
+        const QPointF at(rect.left() + 16 + smallMetrics.horizontalAdvance(name) + 8, baseline);
+        const QList<quint32> sampleGlyphs = face.font.isValid() ? GlyphsOf(face.font, sample) : QList<quint32>();
+        if (!sampleGlyphs.isEmpty()) {
+            DrawGlyphs(painter, face.font, sampleGlyphs, at);
+        } else {
+            // Characters the face lacks come from Qt's fallback faces.
+            if (face.font.isValid()) {
+                QFont own = m_list->font();
+                own.setFamilies({platform::Fonts::DrawingFamily(text)});
+                painter->setFont(FittingFont(own, pixelSize, rect.height()));
+            }
+            painter->drawText(at, sample);
         }
     }
     painter->restore();
