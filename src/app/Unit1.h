@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Options.h"
+
 #include <platform/graphics/Colors.h>
 #include <skin/ShapeFormUnit.h>
 #include <skinui/SkinHost.h>
@@ -8,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace fontctl {
 class TFontListBox;
@@ -67,6 +71,12 @@ public:
     QAction* CharacterMap1 = nullptr;
     QAction* FontDetails1 = nullptr;
     QAction* Setup1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* OnlyCovering1 = nullptr;
+    QAction* SampleInList1 = nullptr;
+    QAction* CompareFonts1 = nullptr;
+    QAction* AddToComparison1 = nullptr;
+    QAction* ExportSpecimen1 = nullptr;
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Exit1 = nullptr;
@@ -98,6 +108,11 @@ public:
     void FontDetails1Click();
     void Setup1Click();
     void About1Click();
+    void OnlyCovering1Click();
+    void SampleInList1Click();
+    void CompareFonts1Click();
+    void AddToComparison1Click();
+    void ExportSpecimen1Click();
     void Exit1Click();
     void CoolTrayIcon1DblClick();
 
@@ -134,6 +149,16 @@ public:
     // the font system substitutes for it; `name` when there is none.
     static QString ShownFamily(const QString& name);
 
+    // The options beyond the thirteen values, stored in their own group
+    // (OptionsSection) of the same file, read after them and written with them.
+    TOptions Options;
+    static const std::vector<TStoredSetting>& StoredOptions();
+    static const QString& OptionsSection();
+
+    // The font list's two toggles of the popup menu.
+    void SetOnlyCoveringFonts(bool on);
+    void SetSampleInList(bool on);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -148,6 +173,10 @@ private:
     void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
+    // The list's narrowing and samples follow the preview's text.
+    void SampleChanged();
+
+    QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
     void FollowFontsChange();
 
     TFontDetailsForm* m_details = nullptr; // made at its first opening

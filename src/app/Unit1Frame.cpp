@@ -58,6 +58,16 @@ void TMainForm::CreateFrame()
     item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
     item(FontDetails1, "FontDetails1", "Font details", &TMainForm::FontDetails1Click);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
+    // The font list's toggles and the comparison.
+    N3 = PopupMenu1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    item(OnlyCovering1, "OnlyCovering1", "Only fonts that have the sample's characters", &TMainForm::OnlyCovering1Click);
+    OnlyCovering1->setCheckable(true);
+    item(SampleInList1, "SampleInList1", "Sample text in the list", &TMainForm::SampleInList1Click);
+    SampleInList1->setCheckable(true);
+    item(CompareFonts1, "CompareFonts1", "Compare fonts", &TMainForm::CompareFonts1Click);
+    item(AddToComparison1, "AddToComparison1", "Add to comparison", &TMainForm::AddToComparison1Click);
+    item(ExportSpecimen1, "ExportSpecimen1", "Export specimen...", &TMainForm::ExportSpecimen1Click);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     item(About1, "About1", "About", &TMainForm::About1Click);
@@ -194,4 +204,26 @@ void TMainForm::Setup1Click()
 void TMainForm::About1Click()
 {
     Made(Form3)->exec();
+}
+
+void TMainForm::OnlyCovering1Click()
+{
+    SetOnlyCoveringFonts(OnlyCovering1->isChecked());
+}
+
+void TMainForm::SampleInList1Click()
+{
+    SetSampleInList(SampleInList1->isChecked());
+}
+
+void TMainForm::CompareFonts1Click()
+{
+}
+
+void TMainForm::AddToComparison1Click()
+{
+}
+
+void TMainForm::ExportSpecimen1Click()
+{
 }
