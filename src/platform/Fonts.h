@@ -41,6 +41,8 @@ struct FamilyDetails {
 class FontCoverage {
 public:
     bool Has(char32_t code) const;
+    // How many of `codes` the family has.
+    int CountOf(const std::vector<char32_t>& codes) const;
 
 private:
     friend class Fonts;
