@@ -125,8 +125,8 @@ int TUnicodeGrid::CellAt(const QPoint& point) const
     const int y = point.y() + verticalScrollBar()->value();
     if (point.x() < 0 || y < 0 || point.x() > ColumnCount * size.width())
         return -1;
-    const int row = std::min(y / size.height(), static_cast<int>(m_rows.size()) - 1);
-    if (row < 0 || m_rows[static_cast<size_t>(row)].first < 0)
+    const int row = y / size.height();
+    if (row >= static_cast<int>(m_rows.size()) || m_rows[static_cast<size_t>(row)].first < 0)
         return -1;
     const int column = std::min(point.x() / size.width(), ColumnCount - 1);
     const Row& r = m_rows[static_cast<size_t>(row)];
