@@ -158,17 +158,19 @@ void TUnicodeView::FillBlocks()
         item->setData(Qt::UserRole, kRecentItem);
     }
     for (size_t i = 0; i < blocks.size(); ++i) {
+        if (HideLacking->isChecked() && m_counts[i] == 0)
+            continue;
         auto* item = new QListWidgetItem(
             QStringLiteral("%1 %2/%3").arg(blocks[i].name).arg(m_counts[i]).arg(blocks[i].characters.size()), Blocks);
         item->setData(Qt::UserRole, static_cast<int>(i));
-        item->setHidden(HideLacking->isChecked() && m_counts[i] == 0);
     }
+    // The block chosen before, else the first block.
     int row = -1;
     for (int r = 0; r < Blocks->count() && row < 0; ++r)
-        if (Blocks->item(r)->data(Qt::UserRole) == chosen && !Blocks->item(r)->isHidden())
+        if (Blocks->item(r)->data(Qt::UserRole) == chosen)
             row = r;
     for (int r = 0; r < Blocks->count() && row < 0; ++r)
-        if (!Blocks->item(r)->isHidden() && Blocks->item(r)->data(Qt::UserRole).toInt() != kRecentItem)
+        if (Blocks->item(r)->data(Qt::UserRole).toInt() != kRecentItem)
             row = r;
     Blocks->setCurrentRow(row);
     // A block already shown keeps its selection; "Recent" shows its new order.
