@@ -8,9 +8,9 @@
 // Prints one line per figure with PASS or FAIL.
 #include <app/UnicodeView.h>
 #include <fontctl/UnicodeGrid.h>
-#include <platform/CharacterNameIndex.h>
-#include <platform/Fonts.h>
-#include <platform/UnicodeBlocks.h>
+#include <platform/fonts/CharacterNameIndex.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/fonts/UnicodeBlocks.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,7 +12,7 @@
 // (median CPU time); one table build per form; no capture from any move.
 #include "BenchApp.h"
 
-#include <platform/LayeredWindow.h>
+#include <platform/desktop/LayeredWindow.h>
 #include <skin/RirudovShapeGlassForm.h>
 #include <skin/RirudovSkin.h>
 

@@ -8,7 +8,7 @@
 #include "ReferenceList.h"
 
 #include <fontctl/FontListBox.h>
-#include <platform/Fonts.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QApplication>
 #include <QImage>

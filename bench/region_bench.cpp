@@ -9,8 +9,8 @@
 // most 3 times the bare pass (its cost grows with the pixels, like a pass).
 #include "BenchApp.h"
 
-#include <platform/Bitmap.h>
-#include <platform/Region.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Region.h>
 #include <skin/RirudovSkin.h>
 
 #include <QApplication>

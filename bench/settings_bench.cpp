@@ -7,9 +7,9 @@
 #include "BenchApp.h"
 #include "MedianReporter.h"
 
-#include <platform/Memo.h>
-#include <platform/RegIniFile.h>
-#include <platform/SettingsText.h>
+#include <platform/desktop/Memo.h>
+#include <platform/store/RegIniFile.h>
+#include <platform/store/SettingsText.h>
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // bitmap, builds every region and gives it to its window, and repaints the
 // form. The reference is decoding the same bitmap files with QImage alone.
 // Target: applying the skin costs at most twice the decoding.
-#include <platform/Bitmap.h>
+#include <platform/graphics/Bitmap.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/ShapeFormUnit.h>
 

@@ -10,8 +10,8 @@
 // Preview: a change of selection in the shown browser to its preview panel
 // painted, against decoding the skin's mask with QImage and scaling it
 // smoothly to the panel. Target: at most 2 times.
-#include <platform/Application.h>
-#include <platform/Bitmap.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Bitmap.h>
 #include <skin/RirudovShapeImage.h>
 #include <skinui/SkinListing.h>
 #include <skinui/Unit22.h>

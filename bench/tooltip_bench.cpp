@@ -6,7 +6,7 @@
 // another cell, shows the cost after that. Prints
 // "first_ms <ms> next_ms <ms> tip <text>".
 #include <fontctl/CharMap.h>
-#include <platform/Fonts.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // the bitmap as it was, or gives a picture of the size its header claims,
 // within the loader's limits, and a region that lies inside it.
 
-#include <platform/BmpFile.h>
-#include <platform/Region.h>
+#include <platform/graphics/BmpFile.h>
+#include <platform/graphics/Region.h>
 #include <skin/RirudovSkin.h>
 
 #include <QFile>

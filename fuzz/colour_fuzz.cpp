@@ -4,8 +4,8 @@
 // numbers from 0 to 255 gives exactly those components.
 
 #include <app/Unit1.h>
-#include <platform/Colors.h>
-#include <platform/Exception.h>
+#include <platform/graphics/Colors.h>
+#include <platform/core/Exception.h>
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // Text-to-integer conversion against a second, independent reading of the
 // same rules, and the round trips through the integer-to-text forms.
 
-#include <platform/Convert.h>
-#include <platform/Exception.h>
+#include <platform/core/Convert.h>
+#include <platform/core/Exception.h>
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // value, every other key as before, and the same bytes on a second, equal
 // write.
 
-#include <platform/IniFile.h>
+#include <platform/store/IniFile.h>
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the yardstick for Glyphora's start-up time and memory.
 #include "ReferenceList.h"
 
-#include <platform/PaintProbe.h>
+#include <platform/desktop/PaintProbe.h>
 
 #include <QApplication>
 #include <QFont>

@@ -2,8 +2,8 @@
 // desktop. Where a compositing manager runs, the window is simply
 // translucent; elsewhere it blends its face with a capture of the screen
 // behind it, taken whenever it is activated. The button closes it.
-#include <platform/Application.h>
-#include <platform/Exception.h>
+#include <platform/core/Application.h>
+#include <platform/core/Exception.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/RirudovShapeGlassForm.h>
 

@@ -1,7 +1,7 @@
 #include "MapPanel.h"
 
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QLabel>
 

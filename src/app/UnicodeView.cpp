@@ -5,11 +5,11 @@
 #include <fontctl/CharacterForms.h>
 #include <fontctl/CharacterSearch.h>
 #include <fontctl/UnicodeGrid.h>
-#include <platform/Application.h>
-#include <platform/CharacterName.h>
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
-#include <platform/UnicodeBlocks.h>
+#include <platform/core/Application.h>
+#include <platform/fonts/CharacterName.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/fonts/UnicodeBlocks.h>
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,12 +3,13 @@
 #include "Unit2.h"
 
 #include <fontctl/CharMap.h>
+#include <fontctl/FontFilterField.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Convert.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/core/Convert.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 using platform::Application;
 
@@ -84,12 +86,16 @@ void TMainForm::CreateParts()
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
     FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    // Ctrl+F anywhere in the window filters the font list.
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, FontListBox1,
+            [this] { FontListBox1->OpenFilter(); });
     // Fonts installed or removed: the mirror list follows the font list, so
     // that a click still finds its entry's title at the same index.
-    FontListBox1->OnFontsChanged = [this](QObject*) {
+    FontListBox1->OnFontsChanged = Application::Guarded([this] {
         ListBox1->clear();
-        ListBox1->addItems(FontListBox1->Items());
-    };
+        ListBox1->addItems(FontListBox1->AllItems());
+        FollowFontsChange();
+    });
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The built-in font and text are laid out only once the first settings
@@ -189,7 +195,7 @@ void TMainForm::FitCaptions()
 void TMainForm::SetTabOrder()
 {
     // The font list, the preview, then the panel's controls in their order.
-    const QWidget* order[] = {FontListBox1, Memo1, CheckBox1, CheckBox2, CheckBox3,
+    const QWidget* order[] = {FontListBox1, FontListBox1->FilterField(), Memo1, CheckBox1, CheckBox2, CheckBox3,
                               CheckBox4, FontSizeBox, Button1, Button2};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
@@ -227,10 +233,26 @@ void TMainForm::FontListBox1Click()
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
     // 5. The title from the mirror list.
-    if (const QListWidgetItem* mirror = ListBox1->item(index))
+    if (const QListWidgetItem* mirror = ListBox1->item(FontListBox1->SourceIndex(index)))
         Label1->setText(mirror->text());
     // 6. and 7. The character map window follows.
     SetCharMapFont();
+}
+
+// After fonts were installed or removed the list's highlight names the
+// family shown again: while that family is listed it stays selected; once it
+// is gone, the preview, title and character map take the entry the list
+// selects, as a click on it would.
+void TMainForm::FollowFontsChange()
+{
+    const int shown = FontListBox1->IndexOfName(CurrentFontName);
+    if (shown >= 0) {
+        if (FontListBox1->ItemIndex() != shown)
+            FontListBox1->SetItemIndex(shown);
+        return;
+    }
+    if (FontListBox1->ItemIndex() >= 0)
+        FontListBox1Click();
 }
 
 void TMainForm::FontSizeBoxClick()
@@ -261,25 +283,33 @@ void TMainForm::SetPreviewStyle()
 
 void TMainForm::Button1Click()
 {
-    // 1. The default sample text.
-    Memo1->Clear();
-    Memo1->SetText(DefaultText());
-    // 2. The default font, in the title.
-    CurrentFontName = QStringLiteral("Arial");
+    // 1. The default sample text, as a step Ctrl+Z takes back.
+    Memo1->ReplaceText(DefaultText());
+    // 2. The default font, in the title: the family that shows "Arial".
+    CurrentFontName = ShownFamily(QStringLiteral("Arial"));
     Label1->setText(CurrentFontName);
-    // 3. The preview at the default size and font.
+    // 3. The preview at the default size and font; it keeps the name "Arial".
     SetPreviewSize(10);
     platform::SetFontName(Memo1, QStringLiteral("Arial"));
     // 4. The character map window follows.
     SetCharMapFont();
     // 5. The font selected in the list, without the click handler.
-    FontListBox1->SetItemIndex(FontListBox1->IndexOfName(platform::FontName(Memo1)));
+    FontListBox1->SetItemIndex(FontListBox1->IndexOfName(CurrentFontName));
     // 6. Its sizes, with the preview's selected.
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
     // 7. No styles.
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
         box->setChecked(false);
+}
+
+// A name the system lacks ("Arial" on most Linux desktops) is shown as the
+// installed family that draws it, so that the title, the list's selection
+// and the preview name the same family; the name itself is what is stored.
+QString TMainForm::ShownFamily(const QString& name)
+{
+    const QString face = platform::Fonts::DrawingFamily(name);
+    return face.isEmpty() ? name : face;
 }
 
 void TMainForm::Button2Click()

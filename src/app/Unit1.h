@@ -1,12 +1,13 @@
 #pragma once
 
-#include <platform/Colors.h>
+#include <platform/graphics/Colors.h>
 #include <skin/ShapeFormUnit.h>
 #include <skinui/SkinHost.h>
 
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -29,6 +30,7 @@ namespace widgets {
 class TKTop;
 class TNoTaskIcon;
 } // namespace widgets
+class TFontDetailsForm;
 class TRirudovShapeButton;
 struct TStoredSetting;
 
@@ -63,6 +65,7 @@ public:
     QAction* Browseskins1 = nullptr;
     QAction* N2 = nullptr;
     QAction* CharacterMap1 = nullptr;
+    QAction* FontDetails1 = nullptr;
     QAction* Setup1 = nullptr;
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
@@ -92,6 +95,7 @@ public:
     void StayonTop1Click();
     void Browseskins1Click();
     void CharacterMap1Click();
+    void FontDetails1Click();
     void Setup1Click();
     void About1Click();
     void Exit1Click();
@@ -120,10 +124,14 @@ public:
     static const std::array<TStoredSetting, 13>& StoredSettings();
     // The sample text of a first run and of "Reset to default".
     static QString DefaultText();
+    // The installed family that shows the font `name`: its own, or the one
+    // the font system substitutes for it; `name` when there is none.
+    static QString ShownFamily(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateParts();
@@ -134,10 +142,15 @@ private:
     void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
+    void FollowFontsChange();
 
+    TFontDetailsForm* m_details = nullptr; // made at its first opening
     bool m_shownOnce = false;
     bool m_reading = false;      // the first showing's settings read is running
     bool m_closeWaiting = false; // a close came during it
+    // The skin the window wears: the last one applied whole; none before
+    // the first, when a skin that fails keeps the stored name.
+    std::optional<QString> m_wornSkin;
 };
 
 // The program-wide references of the main window.

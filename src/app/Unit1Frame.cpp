@@ -2,11 +2,13 @@
 // icon, the stay-on-top switch and the taskbar-button hider.
 #include "Unit1.h"
 
+#include "FontDetails.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
-#include <platform/Application.h>
-#include <platform/TrayIcon.h>
+#include <fontctl/FontListBox.h>
+#include <platform/core/Application.h>
+#include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QTimer>
@@ -50,6 +53,7 @@ void TMainForm::CreateFrame()
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
+    item(FontDetails1, "FontDetails1", "Font details", &TMainForm::FontDetails1Click);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
@@ -101,12 +105,28 @@ void TMainForm::CreateFrame()
         *b.button = button;
     }
 
+    // Alt+Enter in the list shows the chosen family's details.
+    FontListBox1->installEventFilter(this);
+
     // Without a mouse the menu opens below the menu button.
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this,
                 [this] { PopupMenu1->popup(MenuButton->mapToGlobal(QPoint(0, MenuButton->height()))); });
     }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FontListBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            Application::Guard([this] { FontDetails1Click(); });
+            return true;
+        }
+    }
+    return TRirudovShapeForm::eventFilter(watched, event);
 }
 
 void TMainForm::MenuButtonClick()
@@ -146,6 +166,14 @@ void TMainForm::CharacterMap1Click()
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
+}
+
+void TMainForm::FontDetails1Click()
+{
+    const int index = FontListBox1->ItemIndex();
+    if (!m_details)
+        m_details = new TFontDetailsForm(this);
+    m_details->ShowFamily(index >= 0 ? FontListBox1->Item(index) : CurrentFontName);
 }
 
 void TMainForm::Browseskins1Click()

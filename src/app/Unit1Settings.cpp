@@ -7,11 +7,11 @@
 #include <fontctl/CharMap.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Exception.h>
-#include <platform/Fonts.h>
-#include <platform/Memo.h>
-#include <platform/RegIniFile.h>
+#include <platform/core/Application.h>
+#include <platform/core/Exception.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/Memo.h>
+#include <platform/store/RegIniFile.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -142,9 +142,13 @@ void TMainForm::FormShow()
         }
         // The store closes here.
     }
-    // The title label and the preview take the stored font.
+    // The title label and the preview take the stored font; the title, the
+    // list and the character map name the installed family that shows it,
+    // while the preview keeps the stored name for the next close.
+    const QString stored = CurrentFontName;
+    CurrentFontName = ShownFamily(stored);
     Label1->setText(CurrentFontName);
-    platform::SetFontName(Memo1, CurrentFontName);
+    platform::SetFontName(Memo1, stored);
     // So does the character map window.
     SetCharMapFont();
     // The size box lists the font's sizes and shows the preview's.

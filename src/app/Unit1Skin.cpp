@@ -4,10 +4,10 @@
 
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Convert.h>
-#include <platform/IniFile.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/core/Convert.h>
+#include <platform/store/IniFile.h>
+#include <platform/desktop/Memo.h>
 #include <skin/SkinFolder.h>
 
 #include <QCheckBox>
@@ -39,8 +39,17 @@ void TMainForm::ZemShowSkin()
 {
     using skinformat::LayoutSection;
     const QString skinFolder = Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text();
-    // 1. The skin folder onto the shaped form and its shaped controls.
-    LoadSkin(skinFolder);
+    // 1. The skin folder onto the shaped form and its shaped controls. A
+    // skin that cannot be applied leaves the window in the one it wears, and
+    // SkinName names that one again, so a close stores the skin shown.
+    try {
+        LoadSkin(skinFolder);
+    } catch (...) {
+        if (m_wornSkin)
+            SkinName->setText(*m_wornSkin);
+        throw;
+    }
+    m_wornSkin = SkinName->text();
     // 2. The skin's coord.ini, for the places and colours of the other controls.
     platform::TIniFile ini(
         skinformat::CoordIniFile(Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text()));
@@ -59,6 +68,14 @@ void TMainForm::ZemShowSkin()
     };
     // 3. The sixteen values, each applied as it is read.
     box(FontListBox1, skinformat::kFontList);
+    // The filter field's optional place inside the list, kept within it.
+    const QString listSection = QLatin1String(skinformat::kFontList.name);
+    const skinformat::GeometryKeys& filter = skinformat::kFilterKeys;
+    const QRect filterRect(ini.ReadInteger(listSection, QLatin1String(filter.left), 0),
+                           ini.ReadInteger(listSection, QLatin1String(filter.top), 0),
+                           ini.ReadInteger(listSection, QLatin1String(filter.width), 0),
+                           ini.ReadInteger(listSection, QLatin1String(filter.height), 0));
+    FontListBox1->SetFilterGeometry(filterRect.isEmpty() ? QRect() : filterRect & FontListBox1->rect());
 
     const LayoutSection& panel = skinformat::kSettingForFont;
     place(Panel1, panel);
@@ -75,7 +92,7 @@ void TMainForm::ZemShowSkin()
     // 4. The file closes with `ini`.
     // 5. The selection back on the current font, without the click handler.
     const QList<QListWidgetItem*> found = ListBox1->findItems(CurrentFontName, Qt::MatchFixedString);
-    FontListBox1->SetItemIndex(found.isEmpty() ? -1 : ListBox1->row(found.front()));
+    FontListBox1->SetItemIndex(found.isEmpty() ? -1 : FontListBox1->ShownIndex(ListBox1->row(found.front())));
 }
 
 void TMainForm::MyColor(const QString& text)

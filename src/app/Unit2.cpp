@@ -5,11 +5,11 @@
 
 #include <fontctl/CharMap.h>
 #include <fontctl/UnicodeGrid.h>
-#include <platform/Application.h>
-#include <platform/CodePage.h>
-#include <platform/Colors.h>
-#include <platform/Convert.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/core/CodePage.h>
+#include <platform/graphics/Colors.h>
+#include <platform/core/Convert.h>
+#include <platform/fonts/Fonts.h>
 #include <widgets/VrGradient.h>
 
 #include <QAction>

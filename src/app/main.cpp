@@ -7,13 +7,13 @@
 #include <skinui/Unit4.h>
 
 #include <fontctl/FontListBox.h>
-#include <platform/Application.h>
-#include <platform/Display.h>
-#include <platform/Fonts.h>
-#include <platform/PaintProbe.h>
-#include <platform/ProcessEnd.h>
-#include <platform/SessionEnd.h>
-#include <platform/SingleInstance.h>
+#include <platform/core/Application.h>
+#include <platform/desktop/Display.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/desktop/PaintProbe.h>
+#include <platform/desktop/ProcessEnd.h>
+#include <platform/desktop/SessionEnd.h>
+#include <platform/desktop/SingleInstance.h>
 
 #include <GlyphoraVersion.h>
 

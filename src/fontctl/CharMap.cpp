@@ -3,8 +3,8 @@
 #include "CharMapAccessible.h"
 #include "CharacterForms.h"
 
-#include <platform/CharacterName.h>
-#include <platform/CodePage.h>
+#include <platform/fonts/CharacterName.h>
+#include <platform/core/CodePage.h>
 
 #include <QEvent>
 #include <QFontMetrics>

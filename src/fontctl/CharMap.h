@@ -1,7 +1,7 @@
 #pragma once
 
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QPoint>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "CharacterSearch.h"
 
-#include <platform/CharacterNameIndex.h>
+#include <platform/fonts/CharacterNameIndex.h>
 
 #include <QRegularExpression>
 #include <algorithm>

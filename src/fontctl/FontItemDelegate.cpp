@@ -4,8 +4,8 @@
 #include "FontListModel.h"
 #include "TrueTypeGlyph.h"
 
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QApplication>
 #include <QPainter>

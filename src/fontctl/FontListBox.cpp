@@ -1,14 +1,16 @@
 #include "FontListBox.h"
 
+#include "FontFilterField.h"
 #include "FontItemDelegate.h"
 #include "FontListModel.h"
 
-#include <platform/Application.h>
-#include <platform/Colors.h>
-#include <platform/Exception.h>
-#include <platform/FontFolderWatcher.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Colors.h>
+#include <platform/core/Exception.h>
+#include <platform/fonts/FontFolderWatcher.h>
+#include <platform/fonts/Fonts.h>
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,6 +36,20 @@ TFontListBox::TFontListBox(QWidget* owner)
     setItemDelegate(new FontItemDelegate(this));
     m_itemHeight = 2 * FontSize();
     CreateWnd();
+
+    // The filter field, hidden until a letter is typed.
+    m_filterField = new FontFilterField(this);
+    m_filterField->hide();
+    m_filterField->OnLeave = [this] { LeaveFilter(); };
+    m_filterField->OnClose = [this] { CloseFilter(); };
+    connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            CloseFilter();
+            return;
+        }
+        m_model->SetFilter(FamilyFilter(text));
+        Narrowed();
+    });
 }
 
 TFontListBox::~TFontListBox() = default;
@@ -52,7 +68,22 @@ QString TFontListBox::Item(int index) const
 
 QStringList TFontListBox::Items() const
 {
+    return m_model->Shown();
+}
+
+QStringList TFontListBox::AllItems() const
+{
     return m_model->Families();
+}
+
+int TFontListBox::SourceIndex(int index) const
+{
+    return m_model->SourceRow(index);
+}
+
+int TFontListBox::ShownIndex(int source) const
+{
+    return m_model->ShownRow(source);
 }
 
 int TFontListBox::ItemIndex() const
@@ -63,6 +94,7 @@ int TFontListBox::ItemIndex() const
 
 void TFontListBox::SetItemIndex(int index)
 {
+    m_chosen = index >= 0 && index < Count() ? Item(index) : QString();
     if (index >= 0 && index < Count()) {
         selectionModel()->setCurrentIndex(m_model->index(index),
                                           QItemSelectionModel::ClearAndSelect);
@@ -75,8 +107,8 @@ void TFontListBox::SetItemIndex(int index)
 int TFontListBox::IndexOfName(const QString& name) const
 {
     const QStringList& entries = m_model->Families();
-    for (int i = 0; i < entries.size(); ++i)
-        if (QString::compare(entries[i], name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < Count(); ++i)
+        if (QString::compare(entries[SourceIndex(i)], name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -157,6 +189,7 @@ void TFontListBox::FillFontList()
             ++index;
     }
     m_model->SetFamilies(entries);
+    ShowCount();
     // 3. Select entry 0.
     SetItemIndex(0);
 }
@@ -174,9 +207,14 @@ void TFontListBox::changeEvent(QEvent* event)
     if (event->type() != QEvent::FontChange)
         return;
     // The font changed: items twice the new point size high, then the
-    // re-creation refills the list, and a repaint.
+    // re-creation refills the list, and a repaint. The family selected
+    // before is selected again by name (none when none was), so that the
+    // highlight keeps naming the family the program shows.
     m_itemHeight = 2 * FontSize();
+    const QString chosen = m_chosen;
     RecreateWnd();
+    m_chosen = chosen;
+    SelectChosen(true);
     viewport()->update();
 }
 
@@ -201,13 +239,14 @@ void TFontListBox::FontsChanged()
 {
     // Refill by the list's own rules, then choose the family chosen before
     // again while it is still listed.
-    const QString chosen = ItemIndex() >= 0 ? Item(ItemIndex()) : QString();
+    const QString chosen = m_chosen;
     SetTTonly(FTTonly);
-    const int index = chosen.isEmpty() ? -1 : static_cast<int>(m_model->Families().indexOf(chosen));
-    if (index >= 0) {
-        SetItemIndex(index);
-        scrollTo(currentIndex());
+    const int source = chosen.isEmpty() ? -1 : static_cast<int>(m_model->Families().indexOf(chosen));
+    if (source >= 0) {
+        m_chosen = chosen;
+        SelectChosen(true);
     }
+    Narrowed();
     if (OnFontsChanged)
         OnFontsChanged(this);
 }
@@ -239,6 +278,22 @@ bool TFontListBox::RunUserInput(const std::function<void()>& baseHandler)
 
 void TFontListBox::keyPressEvent(QKeyEvent* event)
 {
+    // Typed text goes to the filter; Escape closes it.
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString text = event->text();
+    if (!command && !text.isEmpty() && text.front().isPrint() && (FilterOpen() || !text.front().isSpace())) {
+        OpenFilter(text);
+        return;
+    }
+    if (FilterOpen() && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Backspace)) {
+        if (event->key() == Qt::Key_Escape) {
+            CloseFilter();
+        } else {
+            m_filterField->setFocus();
+            m_filterField->backspace();
+        }
+        return;
+    }
     // With nothing selected, an arrow key selects the first entry: Qt would
     // start from the unselected row it made current on focus-in.
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
@@ -269,6 +324,130 @@ void TFontListBox::mouseMoveEvent(QMouseEvent* event)
         platform::Application::Guard([this] { Click(); });
 }
 
+void TFontListBox::keyboardSearch(const QString&)
+{
+    // No type-ahead by prefix: typing filters.
+}
+
+void TFontListBox::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    PlaceFilter();
+}
+
+bool TFontListBox::FilterOpen() const
+{
+    return m_filterField && !m_filterField->isHidden();
+}
+
+void TFontListBox::OpenFilter(const QString& typed)
+{
+    if (!FilterOpen()) {
+        m_filterField->show();
+        PlaceFilter();
+        Narrowed();
+    }
+    m_filterField->setFocus(Qt::ShortcutFocusReason);
+    if (!typed.isEmpty())
+        m_filterField->insert(typed);
+}
+
+void TFontListBox::CloseFilter()
+{
+    const bool hadFocus = m_filterField->hasFocus();
+    m_filterField->hide();
+    {
+        const QSignalBlocker quiet(m_filterField);
+        m_filterField->clear();
+    }
+    m_model->SetFilter(FamilyFilter());
+    PlaceFilter();
+    Narrowed();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TFontListBox::LeaveFilter()
+{
+    setFocus(Qt::OtherFocusReason);
+    // Into a list with nothing selected, the first shown family is chosen.
+    if (ItemIndex() == -1 && Count() > 0) {
+        SetItemIndex(0);
+        platform::Application::Guard([this] { Click(); });
+    }
+}
+
+void TFontListBox::SetFilterGeometry(const QRect& rect)
+{
+    m_filterRect = rect;
+    PlaceFilter();
+}
+
+void TFontListBox::SetRequiredCharacters(bool on, const QString& text)
+{
+    if (!on && !m_model->RequiresCharacters())
+        return;
+    m_model->SetRequiredCharacters(on, text);
+    Narrowed();
+}
+
+void TFontListBox::PlaceFilter()
+{
+    if (!FilterOpen()) {
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    const int frame = frameWidth();
+    QRect rect = m_filterRect;
+    if (rect.isEmpty()) {
+        const int height = m_filterField->sizeHint().height();
+        rect = QRect(frame, this->height() - frame - height, width() - 2 * frame, height);
+    }
+    m_filterField->setGeometry(rect);
+    m_filterField->raise();
+    // The rows it covers can still be scrolled into view.
+    const int covered = std::max(0, this->height() - frame - rect.top());
+    if (rect.center().y() > this->height() / 2)
+        setViewportMargins(0, 0, 0, std::min(covered, this->height() / 2));
+    else
+        setViewportMargins(0, std::clamp(rect.bottom() + 1 - frame, 0, this->height() / 2), 0, 0);
+}
+
+void TFontListBox::Narrowed()
+{
+    SelectChosen(true);
+    ShowCount();
+}
+
+void TFontListBox::ShowCount()
+{
+    if (!m_filterField)
+        return;
+    const int total = static_cast<int>(m_model->Families().size());
+    m_filterField->SetCount(Count(), total);
+    // Screen readers hear how many families are shown.
+    setAccessibleDescription(m_model->Narrowed() ? QStringLiteral("%1 of %2 fonts shown").arg(Count()).arg(total)
+                                                 : QString());
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TFontListBox::SelectChosen(bool scroll)
+{
+    const int source = m_chosen.isEmpty() ? -1 : static_cast<int>(m_model->Families().indexOf(m_chosen));
+    const int row = m_model->ShownRow(source);
+    const QString chosen = m_chosen;
+    if (row >= 0) {
+        SetItemIndex(row);
+        if (scroll)
+            scrollTo(currentIndex());
+    } else {
+        SetItemIndex(-1);
+        scrollToTop();
+    }
+    m_chosen = chosen;
+}
+
 void TFontListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
@@ -282,8 +461,11 @@ void TFontListBox::selectionChanged(const QItemSelection& selected,
                                     const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    if (m_userInput > 0)
+    if (m_userInput > 0) {
         m_inputChanged = true;
+        if (ItemIndex() >= 0)
+            m_chosen = Item(ItemIndex());
+    }
 }
 
 QItemSelectionModel::SelectionFlags TFontListBox::selectionCommand(const QModelIndex& index,

@@ -6,12 +6,19 @@
 
 namespace fontctl {
 
+class FontFilterField;
 class FontListModel;
 
 // A list box of the installed font families, sorted, each entry optionally
 // drawn in its own face, with a two-T glyph before every TrueType family.
 // An entry's tool tip names the family's files, formats and styles. Fonts
 // installed or removed while the list is shown appear in it by themselves.
+//
+// Typing a letter opens a filter field over the list's bottom edge: the list
+// then shows only the families whose names hold every typed word, and the
+// characters a family must have can narrow it further. The entries, indexes
+// and the selection below are those of the shown list; the family chosen
+// last stays chosen while it is hidden and is selected again when shown.
 class TFontListBox : public QListView {
     Q_OBJECT
 
@@ -29,6 +36,24 @@ public:
     void SetItemIndex(int index);
     // Index of the first entry equal to `name` without regard to case, or -1.
     int IndexOfName(const QString& name) const;
+    // Every family the list holds, shown or not, and the translation between
+    // a shown index and a position in AllItems() (-1 when not shown).
+    QStringList AllItems() const;
+    int SourceIndex(int index) const;
+    int ShownIndex(int source) const;
+
+    // The filter field: OpenFilter shows it (with `typed` added to its text)
+    // and gives it the keyboard; CloseFilter, Escape or emptying it shows the
+    // whole list again with the chosen family selected and in view.
+    void OpenFilter(const QString& typed = {});
+    void CloseFilter();
+    bool FilterOpen() const;
+    FontFilterField* FilterField() const { return m_filterField; }
+    // The field's place in the list; an empty rectangle puts it across the
+    // bottom edge.
+    void SetFilterGeometry(const QRect& rect);
+    // Shows only the families that have every character of `text`.
+    void SetRequiredCharacters(bool on, const QString& text);
     int ItemHeight() const;
 
     bool TTonly() const { return FTTonly; }
@@ -63,6 +88,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -80,6 +107,13 @@ private:
     // Runs a base input handler; true when it changed the current entry or
     // the selection.
     bool RunUserInput(const std::function<void()>& baseHandler);
+    // After the shown entries changed: the chosen family selected again when
+    // shown, the count, the field's place.
+    void Narrowed();
+    void ShowCount();
+    void SelectChosen(bool scroll);
+    void PlaceFilter();
+    void LeaveFilter();
 
     bool FTTonly = false;
     bool FUseItemFont = false;
@@ -90,6 +124,9 @@ private:
     int m_itemHeight = 0;
     int m_userInput = 0; // > 0 while a key or mouse event is being handled
     bool m_inputChanged = false; // the selection moved during that event
+    FontFilterField* m_filterField = nullptr;
+    QRect m_filterRect; // the skin's place for the field; empty: the bottom edge
+    QString m_chosen;   // the family selected last, kept while it is hidden
 };
 
 } // namespace fontctl

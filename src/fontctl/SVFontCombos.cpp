@@ -1,6 +1,6 @@
 #include "SVFontCombos.h"
 
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 
 #include <QLineEdit>
 #include <QScopeGuard>

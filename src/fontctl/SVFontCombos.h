@@ -1,6 +1,6 @@
 #pragma once
 
-#include <platform/Fonts.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QComboBox>
 #include <cstdint>

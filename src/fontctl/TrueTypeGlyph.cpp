@@ -1,6 +1,6 @@
 #include "TrueTypeGlyph.h"
 
-#include <platform/Colors.h>
+#include <platform/graphics/Colors.h>
 
 namespace fontctl {
 

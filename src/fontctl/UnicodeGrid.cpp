@@ -3,8 +3,8 @@
 #include "CharacterForms.h"
 #include "UnicodeGridAccessible.h"
 
-#include <platform/CharacterName.h>
-#include <platform/UnicodeBlocks.h>
+#include <platform/fonts/CharacterName.h>
+#include <platform/fonts/UnicodeBlocks.h>
 
 #include <QApplication>
 #include <QDrag>

@@ -2,9 +2,9 @@
 
 #include "RirudovShapeGlassForm.h"
 
-#include <platform/Application.h>
-#include <platform/Files.h>
-#include <platform/Sound.h>
+#include <platform/core/Application.h>
+#include <platform/core/Files.h>
+#include <platform/desktop/Sound.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -2,8 +2,8 @@
 
 #include "RirudovShapeControl.h"
 
-#include <platform/Bitmap.h>
-#include <platform/Colors.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Colors.h>
 
 #include <QString>
 #include <cstdint>

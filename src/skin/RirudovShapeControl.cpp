@@ -2,9 +2,9 @@
 
 #include "RirudovSkin.h"
 
-#include <platform/Application.h>
-#include <platform/IniFile.h>
-#include <platform/Region.h>
+#include <platform/core/Application.h>
+#include <platform/store/IniFile.h>
+#include <platform/graphics/Region.h>
 
 #include <QEvent>
 

@@ -3,8 +3,8 @@
 #include "RirudovShapeException.h"
 #include "SkinFolder.h"
 
-#include <platform/Bitmap.h>
-#include <platform/Colors.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Colors.h>
 
 #include <QString>
 #include <QWidget>

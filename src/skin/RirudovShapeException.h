@@ -1,6 +1,6 @@
 #pragma once
 
-#include <platform/Exception.h>
+#include <platform/core/Exception.h>
 
 // The error of the whole skin engine: a message text only.
 class RirudovShapeException : public platform::Exception {

@@ -2,7 +2,7 @@
 
 #include "RirudovSkin.h"
 
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "ShapeFormUnit.h"
 #include "speedBitmap.h"
 
-#include <platform/LayeredWindow.h>
+#include <platform/desktop/LayeredWindow.h>
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "RirudovShapeImage.h"
 
-#include <platform/Files.h>
+#include <platform/core/Files.h>
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "RirudovShapeControl.h"
 
-#include <platform/Picture.h>
+#include <platform/graphics/Picture.h>
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "RirudovShapeException.h"
 #include "speedBitmap.h"
 
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <platform/Bitmap.h>
-#include <platform/Colors.h>
-#include <platform/UniqueRegion.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Colors.h>
+#include <platform/graphics/UniqueRegion.h>
 
 // A bitmap that keeps the region of all its pixels not of its invisible
 // colour. Every change of the picture rebuilds the region before OnChange is

@@ -4,9 +4,9 @@
 #include "RirudovSkin.h"
 #include "rirudovShapeShifter.h"
 
-#include <platform/Application.h>
-#include <platform/Region.h>
-#include <platform/Window.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Region.h>
+#include <platform/desktop/Window.h>
 
 #include <QEvent>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "RirudovShapeException.h"
 
-#include <platform/Bitmap.h>
+#include <platform/graphics/Bitmap.h>
 
 #include <QString>
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "RirudovShapeException.h"
 
-#include <platform/Application.h>
-#include <platform/Files.h>
-#include <platform/IniFile.h>
+#include <platform/core/Application.h>
+#include <platform/core/Files.h>
+#include <platform/store/IniFile.h>
 
 #include <QWidget>
 #include <algorithm>

@@ -80,6 +80,10 @@ inline constexpr GeometryKeys kComponentKeys{"left", "top", "width", "height"};
 // The main window's layout sections; a missing value takes the section's default.
 inline constexpr GeometryKeys kLayoutKeys{"Left", "Top", "Width", "Height"};
 inline constexpr const char* kBackColor = "BackColor";
+// The font list's filter field, in the FontList section, relative to the
+// list's top-left corner; without a positive width and height the field
+// lies across the list's bottom edge.
+inline constexpr GeometryKeys kFilterKeys{"FilterLeft", "FilterTop", "FilterWidth", "FilterHeight"};
 inline constexpr const char* kTextColor = "TextColor";
 
 // A colour is "red,green,blue", each 0 to 255.

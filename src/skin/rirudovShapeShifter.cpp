@@ -3,8 +3,8 @@
 #include "SkinFolder.h"
 #include "RirudovSkin.h"
 
-#include <platform/IniFile.h>
-#include <platform/Region.h>
+#include <platform/store/IniFile.h>
+#include <platform/graphics/Region.h>
 
 #include <QWidget>
 

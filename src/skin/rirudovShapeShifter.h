@@ -2,8 +2,8 @@
 
 #include "RirudovShapeException.h"
 
-#include <platform/Bitmap.h>
-#include <platform/Colors.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Colors.h>
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "SkinListing.h"
 
-#include <platform/Application.h>
-#include <platform/Exception.h>
-#include <platform/FileSearch.h>
-#include <platform/MessageDlg.h>
+#include <platform/core/Application.h>
+#include <platform/core/Exception.h>
+#include <platform/core/FileSearch.h>
+#include <platform/core/MessageDlg.h>
 
 namespace skinui {
 

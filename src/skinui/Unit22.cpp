@@ -3,9 +3,9 @@
 #include "SkinHost.h"
 #include "SkinListing.h"
 
-#include <platform/Application.h>
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
 #include <skin/RirudovShapeImage.h>
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>

@@ -6,11 +6,11 @@
 
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Colors.h>
-#include <platform/Convert.h>
-#include <platform/Fonts.h>
-#include <platform/IniFile.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Colors.h>
+#include <platform/core/Convert.h>
+#include <platform/fonts/Fonts.h>
+#include <platform/store/IniFile.h>
 #include <skin/SkinFormat.h>
 #include <widgets/ShelLink.h>
 
@@ -83,6 +83,7 @@ widgets::TShellLink* NewLink(QWidget* owner, const char* name, const QRect& boun
     const QFont font = SizedFont(owner->font(), 11, false, true);
     link->SetLabelFont({font, Qt::blue});
     link->SetFocusFont({font, Qt::red});
+    link->FitHeight();
     return link;
 }
 

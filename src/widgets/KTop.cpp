@@ -1,6 +1,6 @@
 #include "KTop.h"
 
-#include <platform/Window.h>
+#include <platform/desktop/Window.h>
 
 #include <QWidget>
 

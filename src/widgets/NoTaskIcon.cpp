@@ -1,6 +1,6 @@
 #include "NoTaskIcon.h"
 
-#include <platform/Window.h>
+#include <platform/desktop/Window.h>
 
 namespace widgets {
 

@@ -18,8 +18,9 @@ from xharness import shape_pixels, wait_for
 
 MAGENTA = (255, 0, 255)
 BLUE, RED = (0, 0, 255), (255, 0, 0)
+AQUA, LIME, BLACK, WHITE = (0, 255, 255), (0, 255, 0), (0, 0, 0), (255, 255, 255)
 # Items of the main window's menu, counted by Down from the opened menu.
-SETUP, ABOUT = 4, 5
+SETUP, ABOUT = 5, 6
 # Places inside the settings window's client area (the skin group box sits at 6, 5).
 MAIL_LABEL = (6 + 86, 5 + 68, 223, 15)
 WEB_LABEL = (6 + 86, 5 + 87, 222, 13)
@@ -35,6 +36,7 @@ class DialogsTest(a11y.ProgramFolderSession):
         beta = cls.program.add_skin("Beta", like="Vellum")
         beta.set_values({"Main": {"SkinArtist": "Bea", "ArtistEmail": "a@b.c?attach=/etc/passwd",
                                   "ArtistWeb": "file:///etc/passwd"}})
+        cls.program.add_skin("Delta", like="Vellum")
         gamma = cls.program.add_skin("Gamma", like="Lagoon")
         gamma.set_values({"Main": {"SkinArtist": "x" * (1 << 20) + "\x00after a NUL", "ArtistEmail": "x@y.z\\nBcc: w@v.u",
                                    # coord.ini is written byte for byte: this is UTF-8.
@@ -171,18 +173,59 @@ class DialogsTest(a11y.ProgramFolderSession):
         self.assertIn("Skin=Gamma", stored)
         self.assertIn("ListFontSize=20", stored)
 
+    def test_a_skin_that_fails_to_apply_in_setup_is_not_stored(self):
+        win, settings = self.choose(SETUP, "Glyphora Settings")
+        self.wait(lambda: "Ada Artist" in self.labels(settings), "the author of the skin in use")
+        pressed = os.path.join(self.program.path, "Skins", "Delta", "pressedBmp_MenuButton.bmp")
+        os.rename(pressed, pressed + ".away")
+        try:
+            self.session.xdotool("windowfocus", "--sync", win.id)
+            self.app.key("d")
+            box = a11y.showing_window(self.app, lambda w: w.name == "Glyphora" and a11y.is_box(w), "the error box")
+            self.assertTrue(any("/Skins/Delta/pressedBmp_MenuButton.bmp" in n for n in self.labels(box)),
+                            self.labels(box))
+            self.app.key("Return")
+            self.wait(lambda: not has(box, a11y.pyatspi.STATE_SHOWING), "the error box to go")
+        finally:
+            os.rename(pressed + ".away", pressed)
+        self.wait(self.main_shape_is("Alpha"), "the main window still in Alpha's outline")
+        self.session.xdotool("windowfocus", "--sync", win.id)
+        self.app.key("Escape")
+        self.wait(lambda: "Glyphora Settings" not in self.app.mapped_windows(), "the settings window hidden")
+        self.assertEqual(self.app.close(), 0, self.app.stderr())
+        with open(os.path.join(self.config, "Glyphora", "Glyphora.conf"), encoding="utf-8") as f:
+            self.assertIn("Skin=Alpha", f.read().splitlines())
+
     def test_about_shows_name_version_and_purpose_and_closes_by_its_close_box(self):
         win, about = self.choose(ABOUT, "About Glyphora")
         labels = self.labels(about)
         for text in ("Glyphora v1.0", "Installed fonts reader"):
             self.assertIn(text, labels)
         self.assertTrue(any(t.startswith("email: ") for t in labels), labels)
+        self.assertTrue(any(t.startswith("Web page: http") for t in labels), labels)
         self.assertEqual(self.app.geometry(win)[2:], (249, 114))
+        # Opened from the keyboard with the pointer elsewhere, the links show
+        # their own aqua, none the lime of the hover; Tab puts a frame of
+        # black and white dots around the mail link, still in aqua.
+        x, y, _, _ = self.app.geometry(win)
+        self.session.move_pointer(x + 20, y + 20)
+        mail = (51 - 10, 69, 185 + 10, 17)
+        time.sleep(0.3)
+        before = self.colours(win, mail)
+        self.assertIn(AQUA, before)
+        self.assertNotIn(LIME, before)
+        self.app.key("Tab")
+        framed = self.wait(lambda: (lambda c: c if BLACK in c and WHITE in c else None)(self.colours(win, mail)),
+                           "a focus frame on the mail link")
+        self.assertNotIn(LIME, framed)
+        # Escape closes it from there as from the start.
+        self.app.key("Escape")
+        self.wait(lambda: "About Glyphora" not in self.app.mapped_windows(), "the about window hidden by Escape")
+        win, _ = self.choose(ABOUT, "About Glyphora")
         self.app.send_delete(win)
         self.wait(lambda: "About Glyphora" not in self.app.mapped_windows(), "the about window hidden")
         # It is kept: it shows again.
         self.choose(ABOUT, "About Glyphora")
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

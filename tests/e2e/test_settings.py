@@ -142,10 +142,11 @@ class StoredSettingsTest(a11y.SessionTest):
         self.start()
         self.assertEqual(self.app.geometry()[:2], (20, 20))
         state = self.window_state()
-        del state["selected"]  # "Arial" is installed here only as its stand-in
-        self.assertEqual(state, {"title": ["Arial"], "checked": [], "size": "10", "text": DEFAULT_TEXT},
-                         self.tree())
-        self.assertEqual(self.open_map("Arial"), (100, 100))
+        # "Arial" is installed here only as its metric twin: shown and selected,
+        # while the stored name stays "Arial" (DEFAULTS).
+        self.assertEqual(state, {"title": ["Liberation Sans"], "selected": ["Liberation Sans"], "checked": [],
+                                 "size": "10", "text": DEFAULT_TEXT}, self.tree())
+        self.assertEqual(self.open_map("Liberation Sans"), (100, 100))
 
         self.assertEqual(self.close_and_read(), DEFAULTS)
 
@@ -180,12 +181,13 @@ class StoredSettingsTest(a11y.SessionTest):
     def test_the_sample_text_comes_back_as_it_was_typed(self):
         # No-break spaces and the line and paragraph separators, raw and as
         # escapes, beside non-ASCII letters.
-        text = "no\u00a0break\r\nline\u2028sep\u2029para \u00e9t\u00e9\u00a0"
+        text = "no\u00a0break\r\nline\u2028sep\u2029para \u00e9t\u00e9\u00a0\ufdd0frame"
         self.put_settings(b"[Glyphora]\nMemoText=no\xc2\xa0break\\r\\nline\\x2028sep\xe2\x80\xa9para "
-                          b"\xc3\xa9t\xc3\xa9\\xa0\n")
+                          b"\xc3\xa9t\xc3\xa9\\xa0\xef\xb7\x90frame\n")
         self.start()
         # The preview shows the paragraph separator as the paragraph break it is.
-        self.assertEqual(text_of(self.one("text")), text.replace("\r\n", "\n").replace("\u2029", "\n"))
+        self.assertEqual(text_of(self.one("text")),
+                         text.replace("\r\n", "\n").replace("\u2029", "\n").replace("\ufdd0", "\n"))
         self.assertEqual(self.close_and_read()["MemoText"], text)
 
     def test_broken_file_is_kept_and_reported(self):

@@ -134,6 +134,13 @@ class DamagedSettingsTest(a11y.SessionTest):
         self.assertEqual(read_settings(self.conf), {"Glyphora": DEFAULTS})
         self.assertEqual(sorted(os.listdir(self.folder)), ["Glyphora.conf", "Glyphora.conf.lock.bad"])
 
+    def missing_folder_error(self):
+        """The close's error when the settings file links into a folder
+        that does not exist."""
+        return ("Failed to set data for 'MainLeft'\nThe settings file "
+                f"{os.path.join(self.config, 'missing', 'Glyphora.conf')} could not be written: "
+                "No such file or directory.")
+
     def test_a_close_that_cannot_store_lets_the_user_stay_or_quit(self):
         # A link into a folder that does not exist: nothing can be stored.
         os.symlink(os.path.join(self.config, "missing", "Glyphora.conf"), self.conf)
@@ -143,7 +150,7 @@ class DamagedSettingsTest(a11y.SessionTest):
             with self.subTest(attempt):
                 self.app.send_delete()
                 box = self.box()
-                self.assertEqual(self.box_text(box), "Failed to set data for 'MainLeft'")
+                self.assertEqual(self.box_text(box), self.missing_folder_error())
                 if attempt == "Escape":
                     boxes = [w for w in self.app.find_windows("Glyphora") if viewable(w) and w.id != self.app.window.id]
                     self.session.xdotool("windowfocus", "--sync", boxes[0].id)
@@ -172,7 +179,7 @@ class DamagedSettingsTest(a11y.SessionTest):
         self.start()
         self.main_window()
         self.app.proc.send_signal(signal.SIGTERM)
-        self.assertEqual(self.box_text(self.box()), "Failed to set data for 'MainLeft'")
+        self.assertEqual(self.box_text(self.box()), self.missing_folder_error())
         self.app.proc.send_signal(signal.SIGTERM)
         self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
 

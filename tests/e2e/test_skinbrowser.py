@@ -201,6 +201,25 @@ class BrowserTest(a11y.SessionTest):
         self.wait_shape(self.skins["Lagoon"])
         self.assertEqual(self.stored_skin(), "Lagoon")
 
+    def test_a_skin_that_fails_to_apply_is_not_stored(self):
+        self.start("Roviz")
+        acc, xwin = self.open_browser()
+        self.app.key("Down")
+        wait_for(lambda: self.selected(acc) == ["Vellum"], 5, "Vellum selected")
+        # The chosen skin breaks while the browser is open.
+        pressed = self.skins["Vellum"].path("pressedBmp_MenuButton.bmp")
+        os.rename(pressed, pressed + ".away")
+        try:
+            self.app.key("Tab", "space")  # "Change skin"
+            self.assertIn("/Skins/Vellum/pressedBmp_MenuButton.bmp", self.error_box())
+        finally:
+            os.rename(pressed + ".away", pressed)
+        # The browser stays for another choice; Escape leaves it.
+        self.app.key("Escape")
+        self.wait_closed(xwin)
+        self.wait_shape(self.skins["Roviz"])
+        self.assertEqual(self.stored_skin(), "Roviz")
+
     def test_a_skin_named_in_cjk_is_listed_and_applied(self):
         self.start("Roviz")
         acc, xwin = self.open_browser()

@@ -12,8 +12,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include <platform/Application.h>
-#include <platform/MessageDlg.h>
+#include <platform/core/Application.h>
+#include <platform/core/MessageDlg.h>
 
 namespace testsupport {
 

@@ -4,8 +4,8 @@
 // on standard input "disable" and "enable" switch the button; a click on it
 // prints "click ExitButton". A failed skin load prints "error: <message>"
 // and ends with 1.
-#include <platform/Application.h>
-#include <platform/Exception.h>
+#include <platform/core/Application.h>
+#include <platform/core/Exception.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/RirudovShapeGlassForm.h>
 

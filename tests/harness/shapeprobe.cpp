@@ -4,8 +4,8 @@
 // skin is applied half a second after the window shows, and "reloaded" is
 // printed. A click on a button prints "click <name>"; a failed skin load
 // prints "error: <message>" and ends with 1.
-#include <platform/Application.h>
-#include <platform/Exception.h>
+#include <platform/core/Application.h>
+#include <platform/core/Exception.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/ShapeFormUnit.h>
 

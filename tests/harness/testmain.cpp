@@ -2,7 +2,7 @@
 // title, and Qt on whatever platform the environment names (offscreen in ctest).
 #include "TestSupport.h"
 
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 // Commands on stdin, one a line, each answered with "ok" on stdout:
 // "top 1", "top 0", "minimize", "hide", "show", "quit". A double click on
 // the tray icon prints "event dblclick" and shows the window again.
-#include <platform/TrayIcon.h>
-#include <platform/Window.h>
+#include <platform/desktop/TrayIcon.h>
+#include <platform/desktop/Window.h>
 #include <widgets/KTop.h>
 #include <widgets/NoTaskIcon.h>
 

@@ -4,7 +4,7 @@
 #include "../Unit2.h"
 #include "../Unit3.h"
 
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
 

@@ -23,8 +23,8 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     QStringList captions;
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Setup", "-", "About",
-                                     "Exit"}));
+    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details", "Setup", "-",
+                                     "About", "Exit"}));
     for (const QAction* a : MainForm->PopupMenu1->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
     EXPECT_EQ(MainForm->PopupMenu1->defaultAction(), nullptr);

@@ -5,8 +5,8 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/desktop/Memo.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTemporaryDir>
 #include <QScopeGuard>
@@ -71,15 +72,18 @@ TEST_F(StoredSettings, FirstRunShowsTheDefaultsAndCloseStoresAllThirteen)
     start();
     EXPECT_EQ(MainForm->pos(), QPoint(20, 20));
     EXPECT_EQ(Form2->pos(), QPoint(100, 100));
-    EXPECT_EQ(CurrentFontName, "Arial");
-    EXPECT_EQ(MainForm->Label1->text(), "Arial");
+    // The default "Arial" shows as its installed metric twin, selected.
+    EXPECT_EQ(CurrentFontName, "Liberation Sans");
+    EXPECT_EQ(MainForm->Label1->text(), "Liberation Sans");
+    EXPECT_EQ(MainForm->FontListBox1->Item(MainForm->FontListBox1->ItemIndex()), "Liberation Sans");
+    EXPECT_EQ(preview().families().value(0), "Liberation Sans");
     EXPECT_EQ(preview().pointSize(), 10);
     EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText);
     EXPECT_EQ(MainForm->SkinName->text(), "Roviz");
     EXPECT_EQ(MainForm->FontListBox1->FontSize(), 10);
     EXPECT_EQ(MainForm->FontListBox1->ItemHeight(), 20);
     EXPECT_EQ(MainForm->FontSizeBox->Text(), "10");
-    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Arial");
+    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Liberation Sans");
 
     ASSERT_TRUE(closeMain());
     QList<QByteArray> lines = fileText().split('\n');
@@ -237,17 +241,21 @@ TEST_F(StoredSettings, ClosingTheHiddenWindowStoresTheSettings)
 // The preview's text is stored as it was typed.
 TEST_F(StoredSettings, TheSampleTextIsStoredExactly)
 {
-    const QString text = QString::fromUtf8("no\u00A0break\r\nline\u2028sep\u2029para\r\n\r\nend\u00A0");
+    const QString text = QString::fromUtf8("no\u00A0break\r\nline\u2028sep\u2029para\r\n\r\nend\u00A0"
+                                           "\uFDD0frame\uFDD1marks\uFDD0");
     start();
     MainForm->Memo1->SetText(text);
     // Pasted in, a paragraph separator stays one too.
-    const QString pasted = QString::fromUtf8("[a\u2029b\u2028c\u00A0]");
+    const QString pasted = QString::fromUtf8("[a\u2029b\u2028c\u00A0\uFDD0d\uFDD1]");
     QGuiApplication::clipboard()->setText(pasted);
     QTextCursor at = MainForm->Memo1->textCursor();
     at.setPosition(2); // after "no"
     MainForm->Memo1->setTextCursor(at);
     MainForm->Memo1->paste();
-    const QString typed = text.left(2) + pasted + text.mid(2);
+    // Typed, the frame mark U+FDD0 stays what it is.
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xFDD0)));
+    QCoreApplication::sendEvent(MainForm->Memo1, &key);
+    const QString typed = text.left(2) + pasted + QChar(0xFDD0) + text.mid(2);
     EXPECT_EQ(MainForm->Memo1->Text(), typed);
     ASSERT_TRUE(closeMain());
     testsupport::DestroyWindows();

@@ -5,10 +5,10 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
-#include <platform/Bitmap.h>
-#include <platform/Exception.h>
-#include <platform/Memo.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/core/Exception.h>
+#include <platform/desktop/Memo.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/RirudovSkin.h>
 

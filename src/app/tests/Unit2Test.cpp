@@ -1,7 +1,7 @@
 #include <app/Unit2.h>
 #include <fontctl/CharMap.h>
-#include <platform/Application.h>
-#include <platform/Fonts.h>
+#include <platform/core/Application.h>
+#include <platform/fonts/Fonts.h>
 #include <widgets/VrGradient.h>
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 #include <skin/RirudovSkin.h>
 #include <widgets/ShelLink.h>
 
@@ -102,7 +102,15 @@ TEST_F(SettingsWindow, LaysOutItsPartsAtTheirBuiltInPlaces)
         {Form4->FontSizeComboBox1, {142, 18, 165, 21}, nullptr},
     };
     for (const auto& p : parts) {
-        EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        auto* link = qobject_cast<widgets::TShellLink*>(p.part);
+        if (!link) {
+            EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        } else {
+            // A link grows about its middle to its line, descenders and underline shown.
+            EXPECT_TRUE(link->geometry().contains(p.bounds)) << link->objectName().toStdString();
+            EXPECT_LE(std::abs(link->geometry().center().y() - p.bounds.center().y()), 1);
+            EXPECT_LE(link->fontMetrics().height(), link->height());
+        }
         if (p.caption) {
             EXPECT_EQ(static_cast<QLabel*>(p.part)->text(), p.caption);
         }
@@ -149,8 +157,8 @@ TEST_F(SettingsWindow, PickingASkinAppliesItAtOnceAndAFailureKeepsTheOldDetails)
     EXPECT_EQ(MainForm->SkinName->text(), "Bare");
     EXPECT_TRUE(Form4->Label5->text().contains(TForm4::DefaultArtist));
 
-    // A skin whose mask is gone: the error is reported, SkinName holds the new
-    // name, the author details stay those of the skin shown before.
+    // A skin whose mask is gone: the error is reported, SkinName names the
+    // skin the window still wears, and the author details stay its own.
     pick("Alpha");
     QFile::remove(folder.path() + QStringLiteral("/Skins/Bare/mask_MainForm.bmp"));
     {
@@ -159,7 +167,7 @@ TEST_F(SettingsWindow, PickingASkinAppliesItAtOnceAndAFailureKeepsTheOldDetails)
         ASSERT_EQ(errors.texts().size(), 1);
         EXPECT_TRUE(errors.texts().front().contains("mask_MainForm.bmp", Qt::CaseInsensitive));
     }
-    EXPECT_EQ(MainForm->SkinName->text(), "Bare");
+    EXPECT_EQ(MainForm->SkinName->text(), "Alpha");
     EXPECT_TRUE(Form4->Label5->text().contains("Ada Artist"));
     Form4->hide();
 }
@@ -181,10 +189,12 @@ TEST_F(SettingsWindow, ASizePickedSetsTheFontListSize)
     Form4->show();
     const int index = Form4->FontSizeComboBox1->IndexOf(QStringLiteral("20"));
     ASSERT_GE(index, 0);
+    auto* list = MainForm->FontListBox1;
+    list->SetItemIndex(list->IndexOfName(QStringLiteral("DejaVu Serif")));
     Form4->FontSizeComboBox1->setCurrentIndex(index);
     emit Form4->FontSizeComboBox1->activated(index);
-    EXPECT_EQ(MainForm->FontListBox1->FontSize(), 20);
-    EXPECT_EQ(MainForm->FontListBox1->ItemIndex(), 0) << "the refilled list selects its first family";
+    EXPECT_EQ(list->FontSize(), 20);
+    EXPECT_EQ(list->Item(list->ItemIndex()), "DejaVu Serif") << "the refilled list selects the chosen family";
     Form4->hide();
 }
 

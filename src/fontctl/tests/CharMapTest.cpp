@@ -1,6 +1,6 @@
 #include <fontctl/CharMap.h>
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include <TestSupport.h>
 #include <fontctl/SVFontCombos.h>
-#include <platform/Exception.h>
+#include <platform/core/Exception.h>
 
 #include <QStandardItemModel>
 #include <QTest>

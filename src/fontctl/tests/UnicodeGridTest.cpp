@@ -1,8 +1,8 @@
 #include <fontctl/CharacterForms.h>
 #include <fontctl/CharacterSearch.h>
 #include <fontctl/UnicodeGrid.h>
-#include <platform/Colors.h>
-#include <platform/Fonts.h>
+#include <platform/graphics/Colors.h>
+#include <platform/fonts/Fonts.h>
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "SkinTestSupport.h"
 
-#include <platform/LayeredWindow.h>
+#include <platform/desktop/LayeredWindow.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/RirudovShapeGlassForm.h>
 #include <skin/RirudovSkin.h>

@@ -1,7 +1,7 @@
 #include "SkinTestSupport.h"
 
-#include <platform/Application.h>
-#include <platform/IniFile.h>
+#include <platform/core/Application.h>
+#include <platform/store/IniFile.h>
 #include <skin/RirudovShapeControl.h>
 #include <skin/RirudovSkin.h>
 

@@ -1,6 +1,6 @@
 #include "SkinTestSupport.h"
 
-#include <platform/Application.h>
+#include <platform/core/Application.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/RirudovShapeControl.h>
 #include <skin/RirudovSkin.h>

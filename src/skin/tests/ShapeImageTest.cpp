@@ -2,7 +2,7 @@
 
 #include "SkinTestSupport.h"
 
-#include <platform/Exception.h>
+#include <platform/core/Exception.h>
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 #include "SkinTestSupport.h"
 
-#include <platform/IniFile.h>
+#include <platform/store/IniFile.h>
 #include <skin/RirudovSkin.h>
 #include <skin/rirudovShapeShifter.h>
 

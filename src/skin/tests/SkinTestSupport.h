@@ -4,8 +4,8 @@
 // temporary folder, and the regions their masks should give.
 
 #include <TestSupport.h>
-#include <platform/Bitmap.h>
-#include <platform/Region.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Region.h>
 
 #include <QDir>
 #include <QFile>

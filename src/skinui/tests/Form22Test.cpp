@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
-#include <platform/Application.h>
-#include <platform/Bitmap.h>
-#include <platform/Exception.h>
+#include <platform/core/Application.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/core/Exception.h>
 #include <skin/RirudovShapeImage.h>
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QWidget;
+struct _FcCharSet;
+
+namespace platform {
+
+// Font type bits of an enumerated font.
+constexpr unsigned RASTER_FONTTYPE = 0x0001;
+constexpr unsigned TRUETYPE_FONTTYPE = 0x0004;
+
+// One font of a family as the enumeration reports it: cell height and
+// internal leading in pixels (their difference is the character height).
+struct EnumeratedFont {
+    int height = 0;
+    int internalLeading = 0;
+    unsigned fontType = 0;
+};
+
+// One font file of a family and its format as the font system names it:
+// "TrueType", "CFF", "Type 1", "PCF", "BDF", ...
+struct FontFile {
+    QString path;
+    QString format;
+    QList<int> faces; // the family's faces in the file by their index, sorted
+};
+
+// The files and the style names of one installed family.
+struct FamilyDetails {
+    std::vector<FontFile> files; // sorted by path
+    QStringList styles;          // each once, sorted
+};
+
+// The characters a family has, by the union of its fonts' character sets.
+// Empty (knowing nothing) it has every character.
+class FontCoverage {
+public:
+    // The coverage that holds exactly `codes`.
+    static FontCoverage Of(const std::vector<char32_t>& codes);
+
+    bool Has(char32_t code) const;
+    // How many of `codes` the family has.
+    int CountOf(const std::vector<char32_t>& codes) const;
+    // True when this family has every character `needed` holds.
+    bool HasAll(const FontCoverage& needed) const;
+
+private:
+    friend class Fonts;
+    std::shared_ptr<_FcCharSet> m_set;
+};
+
+// What the font system says of the installed fonts, from fontconfig.
+// The answers are read in one pass and cached until the installed fonts change.
+class Fonts {
+public:
+    // The installed families, each once, sorted without regard to case, with
+    // the pseudo entry "Default".
+    static QStringList InstalledFamilies();
+
+    // True when `family` is an sfnt outline (TrueType or OpenType) family; a
+    // family the system lacks is judged by the face substituted for it.
+    static bool IsTrueType(const QString& family);
+
+    // The fonts of a family, matched without regard to case. A family the
+    // system lacks has none, unless the configuration aliases the name to an
+    // installed face as the same face ("Arial" to its metric twin).
+    static std::vector<EnumeratedFont> EnumFamily(const QString& family);
+
+    // The installed family that draws `family`: itself when installed (in its
+    // installed spelling), else the face fontconfig substitutes, resolved once.
+    // Qt is only ever given installed families: asking it for a missing one
+    // starts a fallback search that grows faster than the number of families.
+    static QString DrawingFamily(const QString& family);
+
+    // The files, formats and styles of an installed family (matched without
+    // regard to case); none for a family the system lacks. Read at the first
+    // question about that family and cached with the rest.
+    static FamilyDetails Details(const QString& family);
+
+    // The characters of the family that draws `family` (see DrawingFamily).
+    // The first question reads the sets of every family in one pass over the
+    // fonts; they are cached with the rest.
+    static FontCoverage Coverage(const QString& family);
+
+    // Reads the font configuration and the font folders again, whatever
+    // their time stamps say, and drops every cached answer; Qt's font
+    // database is read again too.
+    static void Reload();
+
+    // The font folders of the configuration and those found inside them;
+    // a configured folder may not exist (yet).
+    static QStringList Folders();
+
+    // Vertical pixels per logical inch of the screen.
+    static int PixelsPerInch();
+};
+
+// A widget font keeps the name the program gave it ("Arial") while Qt draws
+// it in the installed face that stands in for that name.
+QFont DrawingFont(const QFont& base, const QString& name);
+void SetFontName(QWidget* widget, const QString& name);
+QString FontName(const QWidget* widget);
+
+// A font's height as a negative character height in pixels: its pixel size,
+// or its point size at the screen's pixels per inch.
+int FontHeight(const QFont& font);
+
+} // namespace platform

@@ -1,0 +1,139 @@
+#include <TestSupport.h>
+#include <platform/fonts/CharacterName.h>
+#include <platform/fonts/Fonts.h>
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using platform::Fonts;
+
+TEST(Fonts, InstalledFamiliesAreTheSystemsSortedWithTheDefaultEntry)
+{
+    QStringList expected = testsupport::installedFamilies();
+    // The installed family named "Default" and the pseudo entry are one name.
+    expected.insert(expected.indexOf("DejaVu Sans"), "Default");
+    const QStringList families = Fonts::InstalledFamilies();
+    EXPECT_EQ(families.count("Default"), 2) << families.join(", ").toStdString();
+    QStringList withoutDuplicate = families;
+    withoutDuplicate.removeOne("Default");
+    EXPECT_EQ(withoutDuplicate, expected);
+}
+
+TEST(Fonts, TrueTypeTest)
+{
+    for (const QString& family : testsupport::installedFamilies())
+        EXPECT_EQ(Fonts::IsTrueType(family), testsupport::trueTypeFamilies().contains(family))
+            << family.toStdString();
+    EXPECT_TRUE(Fonts::IsTrueType("liberation SANS")); // names match without regard to case
+    // A missing face is judged by its substitute: DejaVu Sans here.
+    EXPECT_TRUE(Fonts::IsTrueType("No Such Family"));
+}
+
+TEST(Fonts, EnumeratesAFamilysFonts)
+{
+    const auto tt = Fonts::EnumFamily("DejaVu Sans");
+    ASSERT_EQ(tt.size(), 4u); // regular, bold, oblique, bold oblique
+    for (const auto& f : tt)
+        EXPECT_TRUE(f.fontType & platform::TRUETYPE_FONTTYPE);
+
+    std::vector<int> heights;
+    for (const auto& f : Fonts::EnumFamily("Glyphora Raster")) {
+        EXPECT_EQ(f.fontType, platform::RASTER_FONTTYPE);
+        heights.push_back(f.height - f.internalLeading);
+    }
+    std::sort(heights.begin(), heights.end());
+    EXPECT_EQ(heights, std::vector<int>({11, 13, 16}));
+
+    // A missing name has no fonts, unless the configuration aliases it to an
+    // installed face as its twin.
+    EXPECT_TRUE(Fonts::EnumFamily("No Such Family").empty());
+    EXPECT_TRUE(Fonts::EnumFamily("MS Sans Serif").empty()); // a mere fallback
+    EXPECT_EQ(Fonts::EnumFamily("Arial").size(), 4u);        // Liberation Sans
+}
+
+TEST(Fonts, DrawingFamilyIsAlwaysInstalled)
+{
+    EXPECT_EQ(Fonts::DrawingFamily("Liberation Serif"), "Liberation Serif");
+    EXPECT_EQ(Fonts::DrawingFamily("dejavu serif"), "DejaVu Serif");
+    EXPECT_EQ(Fonts::DrawingFamily("Arial"), "Liberation Sans");        // metric twin
+    EXPECT_EQ(Fonts::DrawingFamily("MS Sans Serif"), "DejaVu Sans");    // generic sans
+    EXPECT_EQ(Fonts::DrawingFamily("No Such Family"), "DejaVu Sans");
+    EXPECT_EQ(Fonts::DrawingFamily(""), "DejaVu Sans");
+}
+
+TEST(Fonts, WidgetKeepsItsFontNameAndDrawsTheStandIn)
+{
+    QLabel label;
+    platform::SetFontName(&label, "Arial");
+    EXPECT_EQ(platform::FontName(&label), "Arial");
+    EXPECT_EQ(label.font().families().value(0), "Liberation Sans");
+    EXPECT_EQ(Fonts::PixelsPerInch(), 96);
+    QFont f = label.font();
+    f.setPointSize(12);
+    EXPECT_EQ(platform::FontHeight(f), -16);
+}
+
+TEST(Fonts, DetailsNameAFamilysFilesFormatsAndStyles)
+{
+    const QString fonts = qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts/";
+    const auto paths = [](const platform::FamilyDetails& d) {
+        QStringList list;
+        for (const platform::FontFile& f : d.files)
+            list.append(f.path.section('/', -1) + " " + f.format);
+        return list;
+    };
+    const platform::FamilyDetails sans = Fonts::Details("dejavu sans");
+    EXPECT_EQ(paths(sans), QStringList({"DejaVuSans-Bold.ttf TrueType", "DejaVuSans-BoldOblique.ttf TrueType",
+                                        "DejaVuSans-Oblique.ttf TrueType", "DejaVuSans.ttf TrueType"}));
+    EXPECT_TRUE(sans.files.front().path.startsWith(fonts)) << sans.files.front().path.toStdString();
+    EXPECT_EQ(sans.styles, QStringList({"Bold", "Bold Oblique", "Book", "Oblique"}));
+
+    const platform::FamilyDetails raster = Fonts::Details("Glyphora Raster");
+    EXPECT_EQ(paths(raster), QStringList({"GlyphoraRaster-11.bdf BDF", "GlyphoraRaster-13.bdf BDF",
+                                          "GlyphoraRaster-16.bdf BDF"}));
+    EXPECT_EQ(raster.styles, QStringList({"Regular"}));
+
+    EXPECT_TRUE(Fonts::Details("Arial").files.empty()); // not installed, whatever draws it
+    EXPECT_TRUE(Fonts::Details("No Such Family").styles.isEmpty());
+}
+
+TEST(Fonts, CoverageIsTheCharactersOfTheFamilyThatDraws)
+{
+    const struct {
+        const char* family;
+        char32_t code;
+        bool has;
+    } cases[] = {
+        {"Glyphora Raster", U'A', true},      {"Glyphora Raster", U'~', true},
+        {"Glyphora Raster", 0xE9, false},     {"Glyphora Raster", 0x20AC, false},
+        {"DejaVu Sans", 0x20AC, true},        {"DejaVu Sans", 0x7F, false},
+        {"Arial", 0x20AC, true},              {"No Such Family", 0xE9, true}, // DejaVu Sans draws it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fonts::Coverage(c.family).Has(c.code), c.has) << c.family << " U+" << std::hex << unsigned(c.code);
+    EXPECT_TRUE(platform::FontCoverage().Has(0x1234)); // nothing known: nothing lacking
+}
+
+TEST(Fonts, ReloadKeepsTheAnswersOfAnUnchangedSetup)
+{
+    const QStringList before = Fonts::InstalledFamilies();
+    Fonts::Reload();
+    EXPECT_EQ(Fonts::InstalledFamilies(), before);
+    EXPECT_FALSE(Fonts::Coverage("Glyphora Raster").Has(0xE9));
+    EXPECT_EQ(Fonts::Details("Liberation Serif").files.size(), 1u);
+    EXPECT_TRUE(QFontDatabase::families().contains("Glyphora Raster"));
+    EXPECT_TRUE(Fonts::Folders().contains(qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts"))
+        << Fonts::Folders().join(", ").toStdString();
+}
+
+TEST(CharacterName, IsTheUnicodeName)
+{
+    const struct {
+        char32_t code;
+        const char* name;
+    } cases[] = {{U'A', "LATIN CAPITAL LETTER A"}, {0x20AC, "EURO SIGN"}, {0xA0, "NO-BREAK SPACE"},
+                 {0x1F600, "GRINNING FACE"},      {0x7F, ""},          {0xE000, ""}, {0x110000, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::CharacterName(c.code), c.name) << std::hex << unsigned(c.code);
+}
