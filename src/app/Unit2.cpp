@@ -95,9 +95,10 @@ TForm2::TForm2(QWidget* owner)
     CodePageButton->setChecked(true);
     connect(UnicodeButton, &QPushButton::toggled, this,
             [this](bool on) { platform::Application::Guard([this, on] { ShowUnicodeView(on); }); });
-    setTabOrder(CharMap1, CodePageButton);
+    // The designed order, grid then "Close", and the switch after them.
+    setTabOrder(CharMap1, Button1);
+    setTabOrder(Button1, CodePageButton);
     setTabOrder(CodePageButton, UnicodeButton);
-    setTabOrder(UnicodeButton, Button1);
     // The Unicode view follows the font the main window gives the grid.
     CharMap1->installEventFilter(this);
 
@@ -123,7 +124,7 @@ void TForm2::ShowUnicodeView(bool unicode)
         setTabOrder(UnicodeView->Search, UnicodeView->HideLacking);
         setTabOrder(UnicodeView->HideLacking, UnicodeView->Blocks);
         setTabOrder(UnicodeView->Blocks, UnicodeView->Grid);
-        setTabOrder(UnicodeView->Grid, CodePageButton);
+        setTabOrder(UnicodeView->Grid, Button1);
     }
     // The designed parts keep their bounds; the Unicode view's window is
     // larger, with the switch and "Close" in its right column.
