@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTimer>
 
 using platform::Application;
 
@@ -62,7 +64,6 @@ TMainForm::TMainForm(QWidget* owner)
     : TRirudovShapeForm(owner)
 {
     MainForm = this;
-    skinui::MainSkinHost = this;
     Application::RegisterForm(this);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Glyphora"));
@@ -105,6 +106,12 @@ void TMainForm::CreateParts()
     platform::SetFontName(Memo1, QStringLiteral("MS Sans Serif"));
     Memo1->setAccessibleName(QStringLiteral("Sample text"));
     Memo1->SetText(QStringLiteral("Memo1"));
+    // The font list follows the typed sample once typing pauses.
+    m_samplePause = new QTimer(this);
+    m_samplePause->setSingleShot(true);
+    m_samplePause->setInterval(300);
+    connect(m_samplePause, &QTimer::timeout, this, Application::Guarded([this] { SampleChanged(); }));
+    connect(Memo1, &QPlainTextEdit::textChanged, m_samplePause, qOverload<>(&QTimer::start));
 
     Panel1 = part(new QFrame(this), "Panel1", {258, 6, 263, 113});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -317,6 +324,28 @@ void TMainForm::Button2Click()
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
+}
+
+void TMainForm::SetOnlyCoveringFonts(bool on)
+{
+    Options.onlyCoveringFonts = on;
+    OnlyCovering1->setChecked(on);
+    FontListBox1->SetRequiredCharacters(on, Memo1->Text());
+}
+
+void TMainForm::SetSampleInList(bool on)
+{
+    Options.sampleInList = on;
+    SampleInList1->setChecked(on);
+    FontListBox1->SetSampleText(on ? Memo1->Text() : QString());
+}
+
+void TMainForm::SampleChanged()
+{
+    if (Options.onlyCoveringFonts)
+        FontListBox1->SetRequiredCharacters(true, Memo1->Text());
+    if (Options.sampleInList)
+        FontListBox1->SetSampleText(Memo1->Text());
 }
 
 void TMainForm::SetPreviewSize(int points)

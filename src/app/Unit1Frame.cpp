@@ -10,6 +10,7 @@
 #include <platform/core/Application.h>
 #include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
+#include <skin/SkinFormat.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
 #include <widgets/KTop.h>
@@ -24,15 +25,17 @@
 #include <QTimer>
 
 using platform::Application;
+using skinformat::TitleButton;
+using skinformat::TitleButtonName;
 
 namespace {
 
 // A window the menu opens, made at its first opening.
-template <class Form>
-Form* Made(Form*& form)
+template <class Form, class... Args>
+Form* Made(Form*& form, Args&... args)
 {
     if (!form)
-        form = new Form;
+        form = new Form(args...);
     return form;
 }
 
@@ -55,6 +58,16 @@ void TMainForm::CreateFrame()
     item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
     item(FontDetails1, "FontDetails1", "Font details", &TMainForm::FontDetails1Click);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
+    // The font list's toggles and the comparison.
+    N3 = PopupMenu1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    item(OnlyCovering1, "OnlyCovering1", "Only fonts that have the sample's characters", &TMainForm::OnlyCovering1Click);
+    OnlyCovering1->setCheckable(true);
+    item(SampleInList1, "SampleInList1", "Sample text in the list", &TMainForm::SampleInList1Click);
+    SampleInList1->setCheckable(true);
+    item(CompareFonts1, "CompareFonts1", "Compare fonts", &TMainForm::CompareFonts1Click);
+    item(AddToComparison1, "AddToComparison1", "Add to comparison", &TMainForm::AddToComparison1Click);
+    item(ExportSpecimen1, "ExportSpecimen1", "Export specimen...", &TMainForm::ExportSpecimen1Click);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     item(About1, "About1", "About", &TMainForm::About1Click);
@@ -86,10 +99,12 @@ void TMainForm::CreateFrame()
         platform::TColor color;
         void (TMainForm::*handler)();
     } buttons[] = {
-        {&MenuButton, "MenuButton", "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0), &TMainForm::MenuButtonClick},
-        {&MinimizeButton, "MinimizeButton", "Minimize", {154, 0, 35, 22}, platform::RGB(0, 255, 0),
-         &TMainForm::MinimizeButtonClick},
-        {&ExitButton, "ExitButton", "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0), &TMainForm::ExitButtonClick},
+        {&MenuButton, TitleButtonName(TitleButton::Menu), "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0),
+         &TMainForm::MenuButtonClick},
+        {&MinimizeButton, TitleButtonName(TitleButton::Minimize), "Minimize", {154, 0, 35, 22},
+         platform::RGB(0, 255, 0), &TMainForm::MinimizeButtonClick},
+        {&ExitButton, TitleButtonName(TitleButton::Exit), "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0),
+         &TMainForm::ExitButtonClick},
     };
     for (const auto& b : buttons) {
         auto* button = new TRirudovShapeButton(this);
@@ -178,15 +193,37 @@ void TMainForm::FontDetails1Click()
 
 void TMainForm::Browseskins1Click()
 {
-    Made(Form22)->exec();
+    Made(Form22, *this)->exec();
 }
 
 void TMainForm::Setup1Click()
 {
-    Made(Form4)->exec();
+    Made(Form4, *this)->exec();
 }
 
 void TMainForm::About1Click()
 {
     Made(Form3)->exec();
+}
+
+void TMainForm::OnlyCovering1Click()
+{
+    SetOnlyCoveringFonts(OnlyCovering1->isChecked());
+}
+
+void TMainForm::SampleInList1Click()
+{
+    SetSampleInList(SampleInList1->isChecked());
+}
+
+void TMainForm::CompareFonts1Click()
+{
+}
+
+void TMainForm::AddToComparison1Click()
+{
+}
+
+void TMainForm::ExportSpecimen1Click()
+{
 }

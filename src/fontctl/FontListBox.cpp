@@ -391,6 +391,17 @@ void TFontListBox::SetRequiredCharacters(bool on, const QString& text)
     Narrowed();
 }
 
+void TFontListBox::SetSampleText(const QString& text)
+{
+    m_model->SetSample(text);
+    viewport()->update();
+}
+
+QString TFontListBox::SampleText() const
+{
+    return m_model->Sample();
+}
+
 void TFontListBox::PlaceFilter()
 {
     if (!FilterOpen()) {

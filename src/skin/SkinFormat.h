@@ -58,6 +58,21 @@ inline QString SoundFile(const QString& folder, const QString& name)
     return folder + u'/' + name + QLatin1String(".wav");
 }
 
+// The installed skins: one folder each in "Skins" beside the program.
+inline constexpr const char* kSkinsFolder = "Skins";
+
+// <program folder>Skins/, for a program folder that ends in "/".
+inline QString SkinsFolder(const QString& programFolder)
+{
+    return programFolder + QLatin1String(kSkinsFolder) + u'/';
+}
+
+// <program folder>Skins/<name>: the folder of the skin of that name.
+inline QString SkinFolder(const QString& programFolder, const QString& name)
+{
+    return SkinsFolder(programFolder) + name;
+}
+
 inline constexpr const char* kCoordIni = "coord.ini";
 
 inline QString CoordIniFile(const QString& folder)
@@ -107,10 +122,24 @@ inline constexpr const char* kAuthorSection = "Main";
 inline constexpr const char* kSkinArtist = "SkinArtist";
 inline constexpr const char* kSkinArtistDefault = "Skin artist";
 inline constexpr const char* kArtistEmail = "ArtistEmail";
+inline constexpr const char* kArtistEmailDefault = "artist@example.org";
 inline constexpr const char* kArtistWeb = "ArtistWeb";
+inline constexpr const char* kArtistWebDefault = "https://example.org/";
 
 // The main window and its shaped title buttons, as their files and sections name them.
 inline constexpr const char* kMainForm = "MainForm";
+enum class TitleButton : unsigned char { Menu, Minimize, Exit };
 inline constexpr std::array<const char*, 3> kTitleButtons = {"MenuButton", "MinimizeButton", "ExitButton"};
+
+constexpr const char* TitleButtonName(TitleButton button)
+{
+    return kTitleButtons[std::size_t(button)];
+}
+
+// folder/mask_MainForm.bmp: the main window's mask, also the skin's preview.
+inline QString MainFormMaskFile(const QString& folder)
+{
+    return FaceFile(folder, Face::Mask, QLatin1String(kMainForm));
+}
 
 } // namespace skinformat

@@ -19,8 +19,9 @@ from xharness import shape_pixels, wait_for
 MAGENTA = (255, 0, 255)
 BLUE, RED = (0, 0, 255), (255, 0, 0)
 AQUA, LIME, BLACK, WHITE = (0, 255, 255), (0, 255, 0), (0, 0, 0), (255, 255, 255)
-# Items of the main window's menu, counted by Down from the opened menu.
-SETUP, ABOUT = 5, 6
+# Items of the main window's menu: Down counts from the top of the opened
+# menu, Up from its bottom ("About" is next to last, whatever comes between).
+SETUP, ABOUT = ("Down", 5), ("Up", 2)
 # Places inside the settings window's client area (the skin group box sits at 6, 5).
 MAIL_LABEL = (6 + 86, 5 + 68, 223, 15)
 WEB_LABEL = (6 + 86, 5 + 87, 222, 13)
@@ -76,7 +77,8 @@ class DialogsTest(a11y.ProgramFolderSession):
         self.app.key("Menu")
         self.wait(self.app.popup, "the popup menu")
         time.sleep(0.2)  # the menu takes keys once it has grabbed the keyboard
-        self.app.key(*["Down"] * item, "Return")
+        key, count = item
+        self.app.key(*[key] * count, "Return")
         win = self.app.wait_window(title, timeout=10)
         return win, a11y.showing_window(self.app, lambda w: w.name == title, title)
 
