@@ -11,8 +11,11 @@
 #include <platform/desktop/Memo.h>
 #include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
+#include <skin/SkinFormat.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
+#include <widgets/FocusReturn.h>
+#include <widgets/FocusRing.h>
 #include <widgets/KTop.h>
 #include <widgets/NoTaskIcon.h>
 
@@ -25,15 +28,17 @@
 #include <QTimer>
 
 using platform::Application;
+using skinformat::TitleButton;
+using skinformat::TitleButtonName;
 
 namespace {
 
 // A window the menu opens, made at its first opening.
-template <class Form>
-Form* Made(Form*& form)
+template <class Form, class... Args>
+Form* Made(Form*& form, Args&... args)
 {
     if (!form)
-        form = new Form;
+        form = new Form(args...);
     return form;
 }
 
@@ -60,10 +65,28 @@ void TMainForm::CreateFrame()
     item(InstallOpened1, "InstallOpened1", "Install", &TMainForm::InstallOpened1Click);
     InstallOpened1->setVisible(false);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
+    // The font list's toggles and the comparison.
+    N3 = PopupMenu1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    item(OnlyCovering1, "OnlyCovering1", "Only fonts that have the sample's characters", &TMainForm::OnlyCovering1Click);
+    OnlyCovering1->setCheckable(true);
+    item(SampleInList1, "SampleInList1", "Sample text in the list", &TMainForm::SampleInList1Click);
+    SampleInList1->setCheckable(true);
+    item(CompareFonts1, "CompareFonts1", "Compare fonts", &TMainForm::CompareFonts1Click);
+    item(AddToComparison1, "AddToComparison1", "Add to comparison", &TMainForm::AddToComparison1Click);
+    item(ExportSpecimen1, "ExportSpecimen1", "Export specimen...", &TMainForm::ExportSpecimen1Click);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     item(About1, "About1", "About", &TMainForm::About1Click);
+    // The title button's minimise, for the keyboard: beside "Exit" as the
+    // buttons sit side by side.
+    item(Minimize1, "Minimize1", "Minimize", &TMainForm::MinimizeButtonClick);
     item(Exit1, "Exit1", "Exit", &TMainForm::Exit1Click);
+
+    // The focused control wears a ring that stands out on every skin, and
+    // the keys come back to the window when another of its windows closes.
+    FocusRing1 = new widgets::TFocusRing(this);
+    new widgets::TFocusReturn(this);
 
     CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
     CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
@@ -91,10 +114,12 @@ void TMainForm::CreateFrame()
         platform::TColor color;
         void (TMainForm::*handler)();
     } buttons[] = {
-        {&MenuButton, "MenuButton", "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0), &TMainForm::MenuButtonClick},
-        {&MinimizeButton, "MinimizeButton", "Minimize", {154, 0, 35, 22}, platform::RGB(0, 255, 0),
-         &TMainForm::MinimizeButtonClick},
-        {&ExitButton, "ExitButton", "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0), &TMainForm::ExitButtonClick},
+        {&MenuButton, TitleButtonName(TitleButton::Menu), "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0),
+         &TMainForm::MenuButtonClick},
+        {&MinimizeButton, TitleButtonName(TitleButton::Minimize), "Minimize", {154, 0, 35, 22},
+         platform::RGB(0, 255, 0), &TMainForm::MinimizeButtonClick},
+        {&ExitButton, TitleButtonName(TitleButton::Exit), "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0),
+         &TMainForm::ExitButtonClick},
     };
     for (const auto& b : buttons) {
         auto* button = new TRirudovShapeButton(this);
@@ -194,15 +219,37 @@ void TMainForm::FontDetails1Click()
 
 void TMainForm::Browseskins1Click()
 {
-    Made(Form22)->exec();
+    Made(Form22, *this)->exec();
 }
 
 void TMainForm::Setup1Click()
 {
-    Made(Form4)->exec();
+    Made(Form4, *this)->exec();
 }
 
 void TMainForm::About1Click()
 {
     Made(Form3)->exec();
+}
+
+void TMainForm::OnlyCovering1Click()
+{
+    SetOnlyCoveringFonts(OnlyCovering1->isChecked());
+}
+
+void TMainForm::SampleInList1Click()
+{
+    SetSampleInList(SampleInList1->isChecked());
+}
+
+void TMainForm::CompareFonts1Click()
+{
+}
+
+void TMainForm::AddToComparison1Click()
+{
+}
+
+void TMainForm::ExportSpecimen1Click()
+{
 }

@@ -7,13 +7,15 @@
 #include <platform/graphics/Colors.h>
 #include <platform/fonts/Fonts.h>
 #include <skin/RirudovShapeImage.h>
+#include <skin/SkinFormat.h>
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>
 
 #include <QFrame>
 #include <QIcon>
+#include <QHideEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QShowEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -81,9 +83,10 @@ widgets::TVrShadowButton* NewButton(QWidget* owner, const QString& name, const Q
 
 } // namespace
 
-TForm22::TForm22(QWidget* owner)
+TForm22::TForm22(skinui::TSkinHost& host, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Browse and Choose skins"));
@@ -157,20 +160,26 @@ TForm22::TForm22(QWidget* owner)
 void TForm22::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Each showing starts in the list, wherever the focus was left.
+    if (m_open)
+        return;
+    m_open = true;
+    // Each opening starts in the list, wherever the focus was left.
     ListBox1->setFocus();
     // An error while opening is reported; the window opens all the same.
     platform::Application::Guard([this] { FormShow(); });
 }
 
-QString TForm22::SkinsFolder() const
+void TForm22::hideEvent(QHideEvent* event)
 {
-    return platform::Application::ProgramFolder() + QStringLiteral("Skins/");
+    QDialog::hideEvent(event);
+    // A minimise hides the window too, but by the window system.
+    if (!event->spontaneous())
+        m_open = false;
 }
 
-void TForm22::ListDir(const QString& path, skinui::TStrings& list, const QString& mask)
+QString TForm22::SkinsFolder() const
 {
-    skinui::ListDir(path, list, mask);
+    return skinformat::SkinsFolder(platform::Application::ProgramFolder());
 }
 
 void TForm22::SelectRow(int row)
@@ -181,7 +190,7 @@ void TForm22::SelectRow(int row)
 
 void TForm22::ShowPreview(const QString& skin)
 {
-    MySpot->Picture()->LoadFromFile(SkinsFolder() + skin + QStringLiteral("/Mask_MainForm.bmp"));
+    MySpot->Picture()->LoadFromFile(skinformat::MainFormMaskFile(SkinsFolder() + skin));
 }
 
 void TForm22::FormShow()
@@ -190,7 +199,7 @@ void TForm22::FormShow()
     SelectRow(-1);
     ListBox1->clear();
     TSortedItems items(ListBox1);
-    ListDir(SkinsFolder(), items, QStringLiteral("*.*"));
+    skinui::ShowWarnings(skinui::ListDir(SkinsFolder(), items, QStringLiteral("*.*")));
     // Without skins, the panel says so and names the folder searched.
     const bool none = ListBox1->count() == 0;
     NoSkinsLabel->setText(QStringLiteral("No skins found in\n%1").arg(SkinsFolder()));
@@ -199,7 +208,7 @@ void TForm22::FormShow()
     if (none)
         return;
     // The skin in use: the last entry of its name, else the first entry.
-    const QString inUse = skinui::MainSkinHost ? skinui::MainSkinHost->SkinNameEdit()->text() : QString();
+    const QString inUse = m_host.SkinInUse();
     int found = 0;
     for (int i = 0; i < ListBox1->count(); ++i)
         if (ListBox1->item(i)->text() == inUse)
@@ -219,9 +228,8 @@ void TForm22::VrShadowButton1Click()
 {
     // Only a skin other than the one in use is applied.
     QListWidgetItem* item = ListBox1->currentItem();
-    if (item && skinui::MainSkinHost && item->text() != skinui::MainSkinHost->SkinNameEdit()->text()) {
-        skinui::MainSkinHost->SkinNameEdit()->setText(item->text());
-        skinui::MainSkinHost->ZemShowSkin();
+    if (item && item->text() != m_host.SkinInUse()) {
+        m_host.ApplySkin(item->text());
         update();
     }
     close();

@@ -6,7 +6,10 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class TRirudovShapeImage;
-namespace skinui { class TStrings; }
+namespace skinui {
+class TSkinHost;
+class TStrings;
+} // namespace skinui
 namespace widgets {
 class TVrGradient;
 class TVrShadowButton;
@@ -18,7 +21,8 @@ class TForm22 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm22(QWidget* owner = nullptr);
+    // `host`: the main window, which outlives the skin browser.
+    explicit TForm22(skinui::TSkinHost& host, QWidget* owner = nullptr);
 
     // Parts, in the order of their declaration.
     widgets::TVrGradient* VrGradient1 = nullptr;
@@ -35,16 +39,20 @@ public:
     void ListBox1Click();
     void VrShadowButton1Click();
     void VrShadowButton2Click();
-    // Appends the names of the folders below `path` to `list` (see skinui::ListDir).
-    void ListDir(const QString& path, skinui::TStrings& list, const QString& mask);
 
 protected:
+    // The show work runs once per opening: the window manager showing the
+    // window again after a minimise is no new opening.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ShowPreview(const QString& skin);
     void SelectRow(int row);
     QString SkinsFolder() const;
+
+    skinui::TSkinHost& m_host;
+    bool m_open = false; // shown and not closed since
 };
 
 extern TForm22* Form22;

@@ -1,5 +1,7 @@
 #include "ShelLink.h"
 
+#include "FocusRing.h"
+
 #include <platform/core/Application.h>
 
 #include <QAccessible>
@@ -7,7 +9,11 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -69,7 +75,7 @@ TShellLink::TShellLink(QWidget* owner)
 void TShellLink::SetFocusFont(const TLabelFont& font)
 {
     FFocusFont = font;
-    if (PointerInside || Focused)
+    if (PointerInside)
         SetLabelFont(FFocusFont);
 }
 
@@ -99,24 +105,36 @@ void TShellLink::LinkClick(QObject* sender)
         KeptClick(sender);
 }
 
-void TShellLink::SetHot(bool pointer, bool focus)
+void TShellLink::SetHot(bool pointer)
 {
-    const bool wasHot = PointerInside || Focused;
+    if (pointer == PointerInside)
+        return;
     PointerInside = pointer;
-    Focused = focus;
-    const bool hot = PointerInside || Focused;
-    if (hot && !wasHot) {
+    if (PointerInside) {
         SavedFont = LabelFont();
         SetLabelFont(FFocusFont);
-    } else if (!hot && wasHot) {
+    } else {
         SetLabelFont(SavedFont);
     }
+}
+
+void TShellLink::FitHeight()
+{
+    const int need = fontMetrics().height() + 3; // the line, the underline below it and the focus frame
+    QRect bounds = geometry();
+    if (bounds.height() >= need)
+        return;
+    const int limit = parentWidget() ? parentWidget()->height() : bounds.bottom() + need;
+    const int top = std::clamp(bounds.center().y() - need / 2, 0, std::max(0, limit - need));
+    bounds.setTop(top);
+    bounds.setHeight(std::min(need, limit - top));
+    setGeometry(bounds);
 }
 
 void TShellLink::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);
-    SetHot(true, Focused);
+    SetHot(true);
     if (OnMouseEnter)
         platform::Application::Guard([&] { OnMouseEnter(this); });
 }
@@ -125,7 +143,7 @@ void TShellLink::leaveEvent(QEvent* event)
 {
     QLabel::leaveEvent(event);
     Pressed = false;
-    SetHot(false, Focused);
+    SetHot(false);
     if (OnMouseLeave)
         platform::Application::Guard([&] { OnMouseLeave(this); });
 }
@@ -133,13 +151,41 @@ void TShellLink::leaveEvent(QEvent* event)
 void TShellLink::focusInEvent(QFocusEvent* event)
 {
     QLabel::focusInEvent(event);
-    SetHot(PointerInside, true);
+    update();
 }
 
 void TShellLink::focusOutEvent(QFocusEvent* event)
 {
     QLabel::focusOutEvent(event);
-    SetHot(PointerInside, false);
+    update();
+}
+
+// The caption is drawn by the label itself so that its underline runs below
+// the descenders, where the font's own would cross them ("g" read as "q" at
+// small sizes). The keyboard focus is a dotted frame around it, in the focus
+// ring's black and white.
+void TShellLink::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    QFont plain = font();
+    const bool underline = plain.underline();
+    plain.setUnderline(false);
+    painter.setFont(plain);
+    const QFontMetrics metrics(plain);
+    const QRect inside = contentsRect();
+    const QRect text = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                                           QSize(metrics.horizontalAdvance(this->text()), metrics.height() + 1), inside);
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, palette(), isEnabled(),
+                          this->text(), foregroundRole());
+    if (underline) {
+        const int y = text.top() + metrics.ascent() + metrics.descent();
+        painter.fillRect(QRect(text.left(), y, text.width(), std::max(1, metrics.lineWidth())),
+                         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    }
+    if (!hasFocus())
+        return;
+    TFocusRing::DrawFrame(painter, text.adjusted(-1, -1, 0, 1).intersected(rect()), 1);
 }
 
 void TShellLink::mousePressEvent(QMouseEvent* event)

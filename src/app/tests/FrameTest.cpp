@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,10 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details",
-                                     "Install fonts...", "Remove font...", "Install", "Setup", "-", "About", "Exit"}));
+                                     "Install fonts...", "Remove font...", "Install", "Setup", "-",
+                                     "Only fonts that have the sample's characters", "Sample text in the list",
+                                     "Compare fonts", "Add to comparison", "Export specimen...", "-", "About",
+                                     "Minimize", "Exit"}));
     EXPECT_FALSE(MainForm->InstallOpened1->isVisible()) << "only while a font file that is not installed is shown";
     for (const QAction* a : MainForm->PopupMenu1->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
@@ -66,8 +70,11 @@ TEST_F(Frame, WithoutAMouseTheMenuOpensBelowTheMenuButton)
     for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::SHIFT, Qt::Key_F10)}) {
         QTest::keyClick(MainForm, keys.key(), keys.keyboardModifiers());
         ASSERT_TRUE(QTest::qWaitFor([] { return MainForm->PopupMenu1->isVisible(); }, 2000));
-        EXPECT_EQ(MainForm->PopupMenu1->pos(),
-                  MainForm->MenuButton->mapToGlobal(QPoint(0, MainForm->MenuButton->height())));
+        // Below the button, moved left only as far as the screen's edge asks.
+        const QPoint below = MainForm->MenuButton->mapToGlobal(QPoint(0, MainForm->MenuButton->height()));
+        const QRect screen = MainForm->screen()->availableGeometry();
+        const QMenu* menu = MainForm->PopupMenu1;
+        EXPECT_EQ(menu->pos(), QPoint(std::min(below.x(), screen.right() + 1 - menu->width()), below.y()));
         MainForm->PopupMenu1->hide();
     }
 }

@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,7 +105,15 @@ TEST_F(SettingsWindow, LaysOutItsPartsAtTheirBuiltInPlaces)
         {Form4->FontSizeComboBox1, {142, 18, 165, 21}, nullptr},
     };
     for (const auto& p : parts) {
-        EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        auto* link = qobject_cast<widgets::TShellLink*>(p.part);
+        if (!link) {
+            EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        } else {
+            // A link grows about its middle to its line, descenders and underline shown.
+            EXPECT_TRUE(link->geometry().contains(p.bounds)) << link->objectName().toStdString();
+            EXPECT_LE(std::abs(link->geometry().center().y() - p.bounds.center().y()), 1);
+            EXPECT_LE(link->fontMetrics().height(), link->height());
+        }
         if (p.caption) {
             EXPECT_EQ(static_cast<QLabel*>(p.part)->text(), p.caption);
         }
@@ -139,6 +150,28 @@ TEST_F(SettingsWindow, ShowSelectsTheSkinInUseWithItsAuthorAndTheListSize)
     EXPECT_TRUE(Form4->Label5->text().contains(TForm4::DefaultArtist)) << "a skin without coord.ini: defaults";
     EXPECT_TRUE(Form4->ShellLink1->text().contains(TForm4::DefaultEmail));
     EXPECT_EQ(Form4->ShellLink2->Link(), TForm4::DefaultWeb);
+    Form4->hide();
+}
+
+// The window manager hides and shows a minimised window again (spontaneous
+// events): no new opening, so the skins are not listed again; the next
+// opening lists afresh.
+TEST_F(SettingsWindow, ARestoreAfterAMinimiseDoesNotListTheSkinsAgain)
+{
+    Form4->show();
+    pick("Bare");
+    addSkin("Later", nullptr);
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    qApp->notify(Form4, &hide); // as the window system delivers it
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    qApp->notify(Form4, &show);
+    EXPECT_EQ(skinItems().size(), 2);
+    EXPECT_EQ(Form4->ComboBox1->currentText(), "Bare");
+    Form4->hide();
+    Form4->show();
+    EXPECT_EQ(skinItems().size(), 3);
     Form4->hide();
 }
 
@@ -181,10 +214,12 @@ TEST_F(SettingsWindow, ASizePickedSetsTheFontListSize)
     Form4->show();
     const int index = Form4->FontSizeComboBox1->IndexOf(QStringLiteral("20"));
     ASSERT_GE(index, 0);
+    auto* list = MainForm->FontListBox1;
+    list->SetItemIndex(list->IndexOfName(QStringLiteral("DejaVu Serif")));
     Form4->FontSizeComboBox1->setCurrentIndex(index);
     emit Form4->FontSizeComboBox1->activated(index);
-    EXPECT_EQ(MainForm->FontListBox1->FontSize(), 20);
-    EXPECT_EQ(MainForm->FontListBox1->ItemIndex(), 0) << "the refilled list selects its first family";
+    EXPECT_EQ(list->FontSize(), 20);
+    EXPECT_EQ(list->Item(list->ItemIndex()), "DejaVu Serif") << "the refilled list selects the chosen family";
     Form4->hide();
 }
 

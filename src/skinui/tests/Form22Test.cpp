@@ -10,6 +10,7 @@
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,18 +31,19 @@ namespace {
 // The main window's side: the skin name, and a count of skin applications.
 class Host : public skinui::TSkinHost {
 public:
-    QLineEdit* SkinNameEdit() const override { return skinName.get(); }
-    QLabel* FontNameLabel() const override { return label.get(); }
-    fontctl::TFontListBox* FontList() const override { return nullptr; }
-    void ZemShowSkin() override
+    QString SkinInUse() const override { return skinName; }
+    void ApplySkin(const QString& name) override
     {
-        applied << skinName->text();
+        skinName = name;
+        applied << name;
         if (failApplying)
             throw platform::Exception("Cannot open file \"mask_MainForm.bmp\"");
     }
+    QString ChosenFontName() const override { return QString(); }
+    int ListFontSize() const override { return 10; }
+    void SetListFontSize(int) override {}
 
-    std::unique_ptr<QLineEdit> skinName = std::make_unique<QLineEdit>();
-    std::unique_ptr<QLabel> label = std::make_unique<QLabel>();
+    QString skinName;
     QStringList applied;
     bool failApplying = false;
 };
@@ -54,13 +57,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_savedDir = QDir::currentPath();
         platform::Application::SetExeNameForTest(m_dir.path() + "/glyphora");
-        skinui::MainSkinHost = &host;
-        form = std::make_unique<TForm22>();
+        form = std::make_unique<TForm22>(host);
     }
     void TearDown() override
     {
         form.reset();
-        skinui::MainSkinHost = nullptr;
         platform::Application::SetExeNameForTest(QString());
         QDir::setCurrent(m_savedDir);
     }
@@ -78,7 +79,7 @@ protected:
     }
     void open(const QString& inUse)
     {
-        host.skinName->setText(inUse);
+        host.skinName = inUse;
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -175,10 +176,10 @@ TEST_F(Form22Test, SelectingChangesOnlyThePreviewAndChangeSkinAppliesADifferentO
     QTest::keyClick(form->ListBox1, Qt::Key_Down);
     EXPECT_EQ(selected(), "Beta");
     EXPECT_EQ(preview(), QSize(50, 20));
-    EXPECT_EQ(host.skinName->text(), "Alpha") << "the skin in use stays";
+    EXPECT_EQ(host.skinName, "Alpha") << "the skin in use stays";
 
     QTest::keyClick(form->VrShadowButton1, Qt::Key_Space);
-    EXPECT_EQ(host.skinName->text(), "Beta");
+    EXPECT_EQ(host.skinName, "Beta");
     EXPECT_EQ(host.applied, QStringList{"Beta"});
     EXPECT_FALSE(form->isVisible());
 
@@ -202,7 +203,7 @@ TEST_F(Form22Test, CancelAndTheCloseBoxChangeNothing)
         else
             form->VrShadowButton2->click();
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(host.skinName->text(), "Alpha");
+        EXPECT_EQ(host.skinName, "Alpha");
         EXPECT_TRUE(host.applied.isEmpty());
     }
 }
@@ -222,7 +223,7 @@ TEST_F(Form22Test, WithoutSkinsThePanelNamesTheFolderAndChangeSkinOnlyCloses)
         EXPECT_FALSE(form->MySpot->isVisible());
         form->VrShadowButton1->click();
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(host.skinName->text(), "Roviz");
+        EXPECT_EQ(host.skinName, "Roviz");
         EXPECT_TRUE(host.applied.isEmpty());
     }
 }
@@ -243,7 +244,7 @@ TEST_F(Form22Test, ABadPreviewIsReportedAndThePreviousOneStays)
     }
     ASSERT_EQ(errors.texts().size(), 2);
     EXPECT_TRUE(errors.texts()[0].contains("Broken/mask_MainForm.bmp")) << errors.texts()[0].toStdString();
-    EXPECT_TRUE(errors.texts()[1].contains("Empty/Mask_MainForm.bmp")) << errors.texts()[1].toStdString();
+    EXPECT_TRUE(errors.texts()[1].contains("Empty/mask_MainForm.bmp")) << errors.texts()[1].toStdString();
     EXPECT_TRUE(form->isVisible());
 
     // Opening on a skin without a preview reports it and opens all the same.
@@ -264,6 +265,32 @@ TEST_F(Form22Test, ASkinThatFailsToApplyKeepsTheBrowserOpen)
     form->ListBox1->setCurrentRow(1);
     form->VrShadowButton1->click();
     EXPECT_EQ(errors.texts().size(), 1);
-    EXPECT_EQ(host.skinName->text(), "Beta");
+    EXPECT_EQ(host.skinName, "Beta");
     EXPECT_TRUE(form->isVisible());
+}
+
+// The window manager hides and shows a minimised window again (spontaneous
+// events): that is no new opening, so the list is not walked again and the
+// choice the user has not applied yet stays. A new opening lists afresh.
+TEST_F(Form22Test, ARestoreAfterAMinimiseKeepsTheListAndThePendingChoice)
+{
+    skin("Alpha", 40, 30);
+    skin("Beta", 50, 20);
+    open("Alpha");
+    form->ListBox1->setCurrentRow(1);
+    skin("Gamma", 30, 30);
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    qApp->notify(form.get(), &hide); // as the window system delivers it
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    qApp->notify(form.get(), &show);
+    EXPECT_EQ(listed(), QStringList({"Alpha", "Beta"}));
+    EXPECT_EQ(selected(), "Beta");
+    EXPECT_EQ(preview(), QSize(50, 20));
+
+    form->close();
+    open("Alpha");
+    EXPECT_EQ(listed(), QStringList({"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(selected(), "Alpha");
 }
