@@ -104,8 +104,10 @@ class HiDpiTest(unittest.TestCase):
         face = self.skin.bitmap("mask_MainForm@2x.bmp")
         covered = [self.skin.rect(name) for name in ("FontList", "SettingForFont", "MemoText", *skins.BUTTONS)]
 
+        # The focus ring lies two pixels around the focused control.
         def under_control(x, y):
-            return any(l * 2 <= x < (l + w) * 2 and t * 2 <= y < (t + h) * 2 for l, t, w, h in covered)
+            return any((l - 2) * 2 <= x < (l + w + 2) * 2 and (t - 2) * 2 <= y < (t + h + 2) * 2
+                       for l, t, w, h in covered)
 
         free = [(x, y) for x, y in shown if x < picture.width and y < picture.height and not under_control(x, y)]
         same = sum(1 for x, y in free if picture.pixel(x, y) == face.pixel(x, y))
