@@ -155,6 +155,10 @@ public:
     static const std::vector<TStoredSetting>& StoredOptions();
     static const QString& OptionsSection();
 
+    // Preview zoom: one step up or down through the size box's sizes, or
+    // back to the size chosen last (step 0); the size box follows.
+    void ZoomPreview(int step);
+
     // The font list's two toggles of the popup menu.
     void SetOnlyCoveringFonts(bool on);
     void SetSampleInList(bool on);
@@ -176,6 +180,7 @@ private:
     // The list's narrowing and samples follow the preview's text.
     void SampleChanged();
 
+    int m_chosenSize = 10;           // the size Ctrl+0 returns to
     QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
     void FollowFontsChange();
 
