@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CompareForm.h"
 #include "Unit2.h"
 
 #include <fontctl/CharMap.h>
@@ -87,6 +88,13 @@ void TMainForm::CreateParts()
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
     FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    // Insert in the list adds the chosen family to the comparison.
+    FontListBox1->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
+        if (key == Qt::Key_Insert && shift == Qt::NoModifier) {
+            key = 0;
+            AddToComparison1Click();
+        }
+    };
     // Ctrl+F anywhere in the window filters the font list.
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, FontListBox1,
             [this] { FontListBox1->OpenFilter(); });
@@ -357,6 +365,8 @@ void TMainForm::SampleChanged()
         FontListBox1->SetRequiredCharacters(true, Memo1->Text());
     if (Options.sampleInList)
         FontListBox1->SetSampleText(Memo1->Text());
+    if (CompareForm1)
+        CompareForm1->SetSample(Memo1->Text());
 }
 
 void TMainForm::ZoomPreview(int step)

@@ -37,6 +37,7 @@ class TNoTaskIcon;
 class TFontDetailsForm;
 class TRirudovShapeButton;
 struct TStoredSetting;
+class TCompareForm;
 
 // The main window: the installed fonts, the settings panel and the preview,
 // in a shaped frame of its skin with its own title buttons, menu and tray icon.
@@ -81,6 +82,7 @@ public:
     QAction* About1 = nullptr;
     QAction* Exit1 = nullptr;
     platform::TCoolTrayIcon* CoolTrayIcon1 = nullptr;
+    TCompareForm* CompareForm1 = nullptr; // made at its first opening or first family added
     widgets::TKTop* KTop1 = nullptr;
     widgets::TNoTaskIcon* NoTaskIcon1 = nullptr;
     TRirudovShapeButton* MenuButton = nullptr;
@@ -179,6 +181,8 @@ private:
     void SetCharMapFont();
     // The list's narrowing and samples follow the preview's text.
     void SampleChanged();
+    // The comparison window, made when first needed, in the list's colours.
+    TCompareForm* Comparison();
 
     int m_chosenSize = 10;           // the size Ctrl+0 returns to
     QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
