@@ -52,6 +52,20 @@ inline QString FaceFile(const QString& folder, Face face, const QString& name, c
     return folder + u'/' + QLatin1String(Prefix(face)) + name + QLatin1String(extension);
 }
 
+// A bitmap's high-resolution companion, drawn on screens of two or more
+// device pixels per pixel: the same name with "@2x" before the extension
+// (mask_MainForm@2x.bmp), twice the size on both axes. The outline still
+// comes from the normal bitmap.
+inline constexpr const char* kHiResSuffix = "@2x";
+
+inline QString HiResFile(const QString& file)
+{
+    const qsizetype dot = file.lastIndexOf(u'.');
+    const qsizetype slash = file.lastIndexOf(u'/');
+    const qsizetype at = dot > slash ? dot : file.size();
+    return file.left(at) + QLatin1String(kHiResSuffix) + file.mid(at);
+}
+
 // folder/<name>.wav: a shaped button's click sound.
 inline QString SoundFile(const QString& folder, const QString& name)
 {
