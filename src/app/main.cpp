@@ -24,6 +24,9 @@
 
 int main(int argc, char** argv)
 {
+    // A logout or Ctrl+C while the program starts is kept for the window to
+    // answer once it is up, never the default end of the process.
+    platform::TSessionEnd::CatchSignals();
     // With no display to run on, say so plainly instead of Qt's abort.
     if (!platform::PrepareDisplay())
         return 1;
