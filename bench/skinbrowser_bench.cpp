@@ -13,6 +13,7 @@
 #include <platform/core/Application.h>
 #include <platform/graphics/Bitmap.h>
 #include <skin/RirudovShapeImage.h>
+#include <skinui/SkinHost.h>
 #include <skinui/SkinListing.h>
 #include <skinui/Unit22.h>
 
@@ -142,9 +143,20 @@ struct Browser {
 
 Browser* browser = nullptr;
 
+// A main window with no skin in use: the browser previews its first entry.
+class NoSkinHost : public skinui::TSkinHost {
+public:
+    QString SkinInUse() const override { return QString(); }
+    void ApplySkin(const QString&) override {}
+    QString ChosenFontName() const override { return QString(); }
+    int ListFontSize() const override { return 10; }
+    void SetListFontSize(int) override {}
+};
+
 void BM_ChangePreview(benchmark::State& state)
 {
-    TForm22 form;
+    NoSkinHost host;
+    TForm22 form(host);
     form.show();
     QCoreApplication::processEvents();
     int row = 0;

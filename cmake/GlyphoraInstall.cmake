@@ -6,6 +6,7 @@
 #   <prefix>/share/applications/      the desktop entry <id>.desktop
 #   <prefix>/share/metainfo/          the AppStream metainfo <id>.metainfo.xml
 #   <prefix>/share/icons/hicolor/     the icon in every drawn size and scalable
+#   <prefix>/share/doc/glyphora/      the copyright file (Debian's machine-readable format)
 #
 # cmake --install build --prefix /usr/local, or: cd build && cpack -G DEB
 
@@ -36,6 +37,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/src/app/icons/glyphora.svg
         DESTINATION share/icons/hicolor/scalable/apps RENAME ${GLYPHORA_APP_ID}.svg)
 install(FILES ${GLYPHORA_DESKTOP_FILE} DESTINATION share/applications)
 install(FILES ${GLYPHORA_METAINFO_FILE} DESTINATION share/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian-copyright DESTINATION share/doc/glyphora RENAME copyright)
 install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(CREATE_LINK ../lib/glyphora/glyphora \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/glyphora\" SYMBOLIC)
@@ -43,9 +45,16 @@ install(CODE "
 
 # The Debian package: glyphora_<version>_<arch>.deb, installed under /usr,
 # its library dependencies found by dpkg-shlibdeps from the binaries.
+# Installing builds nothing by itself (an install takes what the build left);
+# cpack first builds the program with its skins, icons and sound module, in
+# parallel, and none of the tests, benchmarks or other tools.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(CPACK_INSTALL_COMMANDS
+    "${CMAKE_COMMAND} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DCONFIG=${CMAKE_BUILD_TYPE} -P ${CMAKE_SOURCE_DIR}/cmake/GlyphoraPackageBuild.cmake")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glyphora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop font viewer with bitmap skins")
 set(CPACK_PACKAGE_DESCRIPTION
     "Glyphora lists every installed font family, each drawn in its own face, and previews an editable sample text in the chosen font, size and styles. A character map window shows the chosen font's characters. The main window wears bitmap skins.")

@@ -1,16 +1,14 @@
-// The main window's colour parsing on arbitrary coord.ini colour texts:
-// MyColor either fails with the integer conversion's error, leaving the last
-// colour, or sets a colour with its top byte clear; a text of three decimal
-// numbers from 0 to 255 gives exactly those components.
+// The skin's colour parsing on arbitrary coord.ini colour texts: it either
+// fails with the integer conversion's error or gives a colour with its top
+// byte clear; a text of three decimal numbers from 0 to 255 gives exactly
+// those components.
 
-#include <app/Unit1.h>
-#include <platform/graphics/Colors.h>
 #include <platform/core/Exception.h>
+#include <platform/graphics/Colors.h>
+#include <skin/SkinColor.h>
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <QString>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,17 +36,6 @@ bool plainColour(const QString& text, int& red, int& green, int& blue)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
-    MainForm = new TMainForm;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Values come out of the profile reader as text of a single line.
@@ -56,21 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.contains(u'\n') || text.contains(u'\r'))
         return 0;
 
-    constexpr platform::TColor kBefore = 0x5A5A5A;
-    MainForm->ParsedColor = kBefore;
+    platform::TColor colour = 0;
     try {
-        MainForm->MyColor(text);
+        colour = skincolor::FromText(text);
     } catch (const platform::EConvertError& e) {
         if (!e.message().endsWith(QStringLiteral("' is not a valid integer value")))
             fail("an error that is not the conversion's", text);
-        if (MainForm->ParsedColor != kBefore)
-            fail("a failed parse changed the colour", text);
         return 0;
     }
-    if (MainForm->ParsedColor & 0xFF000000u)
+    if (colour & 0xFF000000u)
         fail("the colour's top byte is set", text);
     int red, green, blue;
-    if (plainColour(text, red, green, blue) && MainForm->ParsedColor != platform::TColor(red + 256 * green + 65536 * blue))
+    if (plainColour(text, red, green, blue) && colour != platform::TColor(red + 256 * green + 65536 * blue))
         fail("a plain colour does not round-trip", text);
     return 0;
 }

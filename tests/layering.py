@@ -18,7 +18,7 @@ PLATFORM_ROOMS = {
     "platform/graphics": {"platform/core"},
     "platform/store": {"platform/core"},
     "platform/desktop": {"platform/core", "platform/graphics"},
-    "platform/fonts": set(),
+    "platform/fonts": {"platform/core"},
 }
 ALL_PLATFORM = set(PLATFORM_ROOMS)
 LIBRARIES = {
@@ -32,7 +32,7 @@ LIBRARIES = {
 
 # What only the platform layer may include: the system's libraries, its own
 # headers, and file access.
-SYSTEM_PREFIXES = ("fontconfig/", "xcb/", "X11/", "unicode/", "sys/", "linux/")
+SYSTEM_PREFIXES = ("fontconfig/", "xcb/", "X11/", "unicode/", "sys/", "linux/", "freetype/", "harfbuzz/")
 FILE_ACCESS = {"QFile", "QDir", "QFileInfo", "QSaveFile", "QTemporaryFile", "QDirIterator",
                "QFileSystemWatcher", "QLockFile", "QStorageInfo", "fstream", "filesystem"}
 # Compiler headers (vector intrinsics) are not the system's.

@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTimer>
 
 using platform::Application;
 
@@ -62,7 +64,6 @@ TMainForm::TMainForm(QWidget* owner)
     : TRirudovShapeForm(owner)
 {
     MainForm = this;
-    skinui::MainSkinHost = this;
     Application::RegisterForm(this);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Glyphora"));
@@ -91,10 +92,11 @@ void TMainForm::CreateParts()
             [this] { FontListBox1->OpenFilter(); });
     // Fonts installed or removed: the mirror list follows the font list, so
     // that a click still finds its entry's title at the same index.
-    FontListBox1->OnFontsChanged = [this](QObject*) {
+    FontListBox1->OnFontsChanged = Application::Guarded([this] {
         ListBox1->clear();
         ListBox1->addItems(FontListBox1->AllItems());
-    };
+        FollowFontsChange();
+    });
 
     Memo1 = part(new platform::TMemo(this), "Memo1", {258, 123, 263, 166});
     // The built-in font and text are laid out only once the first settings
@@ -104,6 +106,12 @@ void TMainForm::CreateParts()
     platform::SetFontName(Memo1, QStringLiteral("MS Sans Serif"));
     Memo1->setAccessibleName(QStringLiteral("Sample text"));
     Memo1->SetText(QStringLiteral("Memo1"));
+    // The font list follows the typed sample once typing pauses.
+    m_samplePause = new QTimer(this);
+    m_samplePause->setSingleShot(true);
+    m_samplePause->setInterval(300);
+    connect(m_samplePause, &QTimer::timeout, this, Application::Guarded([this] { SampleChanged(); }));
+    connect(Memo1, &QPlainTextEdit::textChanged, m_samplePause, qOverload<>(&QTimer::start));
 
     Panel1 = part(new QFrame(this), "Panel1", {258, 6, 263, 113});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -238,6 +246,22 @@ void TMainForm::FontListBox1Click()
     SetCharMapFont();
 }
 
+// After fonts were installed or removed the list's highlight names the
+// family shown again: while that family is listed it stays selected; once it
+// is gone, the preview, title and character map take the entry the list
+// selects, as a click on it would.
+void TMainForm::FollowFontsChange()
+{
+    const int shown = FontListBox1->IndexOfName(CurrentFontName);
+    if (shown >= 0) {
+        if (FontListBox1->ItemIndex() != shown)
+            FontListBox1->SetItemIndex(shown);
+        return;
+    }
+    if (FontListBox1->ItemIndex() >= 0)
+        FontListBox1Click();
+}
+
 void TMainForm::FontSizeBoxClick()
 {
     // 1. The chosen size's text.
@@ -266,19 +290,18 @@ void TMainForm::SetPreviewStyle()
 
 void TMainForm::Button1Click()
 {
-    // 1. The default sample text.
-    Memo1->Clear();
-    Memo1->SetText(DefaultText());
-    // 2. The default font, in the title.
-    CurrentFontName = QStringLiteral("Arial");
+    // 1. The default sample text, as a step Ctrl+Z takes back.
+    Memo1->ReplaceText(DefaultText());
+    // 2. The default font, in the title: the family that shows "Arial".
+    CurrentFontName = ShownFamily(QStringLiteral("Arial"));
     Label1->setText(CurrentFontName);
-    // 3. The preview at the default size and font.
+    // 3. The preview at the default size and font; it keeps the name "Arial".
     SetPreviewSize(10);
     platform::SetFontName(Memo1, QStringLiteral("Arial"));
     // 4. The character map window follows.
     SetCharMapFont();
     // 5. The font selected in the list, without the click handler.
-    FontListBox1->SetItemIndex(FontListBox1->IndexOfName(platform::FontName(Memo1)));
+    FontListBox1->SetItemIndex(FontListBox1->IndexOfName(CurrentFontName));
     // 6. Its sizes, with the preview's selected.
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
@@ -287,11 +310,42 @@ void TMainForm::Button1Click()
         box->setChecked(false);
 }
 
+// A name the system lacks ("Arial" on most Linux desktops) is shown as the
+// installed family that draws it, so that the title, the list's selection
+// and the preview name the same family; the name itself is what is stored.
+QString TMainForm::ShownFamily(const QString& name)
+{
+    const QString face = platform::Fonts::DrawingFamily(name);
+    return face.isEmpty() ? name : face;
+}
+
 void TMainForm::Button2Click()
 {
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
+}
+
+void TMainForm::SetOnlyCoveringFonts(bool on)
+{
+    Options.onlyCoveringFonts = on;
+    OnlyCovering1->setChecked(on);
+    FontListBox1->SetRequiredCharacters(on, Memo1->Text());
+}
+
+void TMainForm::SetSampleInList(bool on)
+{
+    Options.sampleInList = on;
+    SampleInList1->setChecked(on);
+    FontListBox1->SetSampleText(on ? Memo1->Text() : QString());
+}
+
+void TMainForm::SampleChanged()
+{
+    if (Options.onlyCoveringFonts)
+        FontListBox1->SetRequiredCharacters(true, Memo1->Text());
+    if (Options.sampleInList)
+        FontListBox1->SetSampleText(Memo1->Text());
 }
 
 void TMainForm::SetPreviewSize(int points)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Options.h"
+
 #include <platform/graphics/Colors.h>
 #include <skin/ShapeFormUnit.h>
 #include <skinui/SkinHost.h>
@@ -8,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace fontctl {
 class TFontListBox;
@@ -30,6 +34,7 @@ namespace widgets {
 class TKTop;
 class TNoTaskIcon;
 } // namespace widgets
+class TFontDetailsForm;
 class TRirudovShapeButton;
 struct TStoredSetting;
 
@@ -64,7 +69,14 @@ public:
     QAction* Browseskins1 = nullptr;
     QAction* N2 = nullptr;
     QAction* CharacterMap1 = nullptr;
+    QAction* FontDetails1 = nullptr;
     QAction* Setup1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* OnlyCovering1 = nullptr;
+    QAction* SampleInList1 = nullptr;
+    QAction* CompareFonts1 = nullptr;
+    QAction* AddToComparison1 = nullptr;
+    QAction* ExportSpecimen1 = nullptr;
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Exit1 = nullptr;
@@ -93,24 +105,36 @@ public:
     void StayonTop1Click();
     void Browseskins1Click();
     void CharacterMap1Click();
+    void FontDetails1Click();
     void Setup1Click();
     void About1Click();
+    void OnlyCovering1Click();
+    void SampleInList1Click();
+    void CompareFonts1Click();
+    void AddToComparison1Click();
+    void ExportSpecimen1Click();
     void Exit1Click();
     void CoolTrayIcon1DblClick();
 
     // Skin application: puts the skin named in SkinName onto the window.
-    void ZemShowSkin() override;
+    void ZemShowSkin();
 
-    // The parts the skin windows work on.
-    QLineEdit* SkinNameEdit() const override { return SkinName; }
-    QLabel* FontNameLabel() const override { return Label1; }
-    fontctl::TFontListBox* FontList() const override { return FontListBox1; }
+    // The values the skin windows work with: SkinName's text, the family in
+    // Label1, the font list's size.
+    QString SkinInUse() const override;
+    void ApplySkin(const QString& name) override;
+    QString ChosenFontName() const override;
+    int ListFontSize() const override;
+    void SetListFontSize(int size) override;
 
-    // Colour text "r,g,b" (decimal, red first) to ParsedColor.
+    // Colour text "r,g,b" (decimal, red first) to ParsedColor, which a
+    // failed parse leaves (skincolor::FromText).
     void MyColor(const QString& text);
-    // Six hexadecimal digits, two each for red, green and blue, to ParsedColor.
+    // Six hexadecimal digits, two each for red, green and blue, to
+    // ParsedColor (skincolor::FromHex).
     void HexToTColor(const QString& text);
-    // `count` characters from the 1-based position `from` (count < 1: the rest).
+    // `count` characters from the 1-based position `from` (count < 1: the
+    // rest; skincolor::SubStr).
     QString SubStr(const QString& text, int from, int count) const;
 
     // The colour MyColor and HexToTColor leave; red in the low byte.
@@ -121,10 +145,24 @@ public:
     static const std::array<TStoredSetting, 13>& StoredSettings();
     // The sample text of a first run and of "Reset to default".
     static QString DefaultText();
+    // The installed family that shows the font `name`: its own, or the one
+    // the font system substitutes for it; `name` when there is none.
+    static QString ShownFamily(const QString& name);
+
+    // The options beyond the thirteen values, stored in their own group
+    // (OptionsSection) of the same file, read after them and written with them.
+    TOptions Options;
+    static const std::vector<TStoredSetting>& StoredOptions();
+    static const QString& OptionsSection();
+
+    // The font list's two toggles of the popup menu.
+    void SetOnlyCoveringFonts(bool on);
+    void SetSampleInList(bool on);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateParts();
@@ -135,7 +173,13 @@ private:
     void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
+    // The list's narrowing and samples follow the preview's text.
+    void SampleChanged();
 
+    QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
+    void FollowFontsChange();
+
+    TFontDetailsForm* m_details = nullptr; // made at its first opening
     bool m_shownOnce = false;
     bool m_reading = false;      // the first showing's settings read is running
     bool m_closeWaiting = false; // a close came during it

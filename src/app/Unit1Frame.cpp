@@ -2,12 +2,15 @@
 // icon, the stay-on-top switch and the taskbar-button hider.
 #include "Unit1.h"
 
+#include "FontDetails.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <fontctl/FontListBox.h>
 #include <platform/core/Application.h>
 #include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
+#include <skin/SkinFormat.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
 #include <widgets/KTop.h>
@@ -16,20 +19,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QTimer>
 
 using platform::Application;
+using skinformat::TitleButton;
+using skinformat::TitleButtonName;
 
 namespace {
 
 // A window the menu opens, made at its first opening.
-template <class Form>
-Form* Made(Form*& form)
+template <class Form, class... Args>
+Form* Made(Form*& form, Args&... args)
 {
     if (!form)
-        form = new Form;
+        form = new Form(args...);
     return form;
 }
 
@@ -50,7 +56,18 @@ void TMainForm::CreateFrame()
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
+    item(FontDetails1, "FontDetails1", "Font details", &TMainForm::FontDetails1Click);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
+    // The font list's toggles and the comparison.
+    N3 = PopupMenu1->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    item(OnlyCovering1, "OnlyCovering1", "Only fonts that have the sample's characters", &TMainForm::OnlyCovering1Click);
+    OnlyCovering1->setCheckable(true);
+    item(SampleInList1, "SampleInList1", "Sample text in the list", &TMainForm::SampleInList1Click);
+    SampleInList1->setCheckable(true);
+    item(CompareFonts1, "CompareFonts1", "Compare fonts", &TMainForm::CompareFonts1Click);
+    item(AddToComparison1, "AddToComparison1", "Add to comparison", &TMainForm::AddToComparison1Click);
+    item(ExportSpecimen1, "ExportSpecimen1", "Export specimen...", &TMainForm::ExportSpecimen1Click);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     item(About1, "About1", "About", &TMainForm::About1Click);
@@ -82,10 +99,12 @@ void TMainForm::CreateFrame()
         platform::TColor color;
         void (TMainForm::*handler)();
     } buttons[] = {
-        {&MenuButton, "MenuButton", "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0), &TMainForm::MenuButtonClick},
-        {&MinimizeButton, "MinimizeButton", "Minimize", {154, 0, 35, 22}, platform::RGB(0, 255, 0),
-         &TMainForm::MinimizeButtonClick},
-        {&ExitButton, "ExitButton", "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0), &TMainForm::ExitButtonClick},
+        {&MenuButton, TitleButtonName(TitleButton::Menu), "Menu", {114, 0, 34, 21}, platform::RGB(255, 255, 0),
+         &TMainForm::MenuButtonClick},
+        {&MinimizeButton, TitleButtonName(TitleButton::Minimize), "Minimize", {154, 0, 35, 22},
+         platform::RGB(0, 255, 0), &TMainForm::MinimizeButtonClick},
+        {&ExitButton, TitleButtonName(TitleButton::Exit), "Exit", {195, 1, 36, 24}, platform::RGB(255, 0, 0),
+         &TMainForm::ExitButtonClick},
     };
     for (const auto& b : buttons) {
         auto* button = new TRirudovShapeButton(this);
@@ -101,12 +120,28 @@ void TMainForm::CreateFrame()
         *b.button = button;
     }
 
+    // Alt+Enter in the list shows the chosen family's details.
+    FontListBox1->installEventFilter(this);
+
     // Without a mouse the menu opens below the menu button.
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this,
                 [this] { PopupMenu1->popup(MenuButton->mapToGlobal(QPoint(0, MenuButton->height()))); });
     }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FontListBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            Application::Guard([this] { FontDetails1Click(); });
+            return true;
+        }
+    }
+    return TRirudovShapeForm::eventFilter(watched, event);
 }
 
 void TMainForm::MenuButtonClick()
@@ -148,17 +183,47 @@ void TMainForm::CharacterMap1Click()
     Form2->activateWindow();
 }
 
+void TMainForm::FontDetails1Click()
+{
+    const int index = FontListBox1->ItemIndex();
+    if (!m_details)
+        m_details = new TFontDetailsForm(this);
+    m_details->ShowFamily(index >= 0 ? FontListBox1->Item(index) : CurrentFontName);
+}
+
 void TMainForm::Browseskins1Click()
 {
-    Made(Form22)->exec();
+    Made(Form22, *this)->exec();
 }
 
 void TMainForm::Setup1Click()
 {
-    Made(Form4)->exec();
+    Made(Form4, *this)->exec();
 }
 
 void TMainForm::About1Click()
 {
     Made(Form3)->exec();
+}
+
+void TMainForm::OnlyCovering1Click()
+{
+    SetOnlyCoveringFonts(OnlyCovering1->isChecked());
+}
+
+void TMainForm::SampleInList1Click()
+{
+    SetSampleInList(SampleInList1->isChecked());
+}
+
+void TMainForm::CompareFonts1Click()
+{
+}
+
+void TMainForm::AddToComparison1Click()
+{
+}
+
+void TMainForm::ExportSpecimen1Click()
+{
 }

@@ -26,32 +26,32 @@ namespace {
 // The settings live in this section of the per-user store.
 const QString kSection = QStringLiteral("Glyphora");
 
-QVariant readSetting(platform::TRegIniFile& reg, const TStoredSetting& s)
+QVariant readSetting(platform::TRegIniFile& reg, const QString& section, const TStoredSetting& s)
 {
     switch (s.kind) {
     case Kind::Integer:
-        return reg.ReadInteger(kSection, s.name, s.def.toInt());
+        return reg.ReadInteger(section, s.name, s.def.toInt());
     case Kind::Boolean:
-        return reg.ReadBool(kSection, s.name, s.def.toBool());
+        return reg.ReadBool(section, s.name, s.def.toBool());
     case Kind::String:
         break;
     }
-    return reg.ReadString(kSection, s.name, s.def.toString());
+    return reg.ReadString(section, s.name, s.def.toString());
 }
 
-void writeSetting(platform::TRegIniFile& reg, const TStoredSetting& s, const QVariant& value)
+void writeSetting(platform::TRegIniFile& reg, const QString& section, const TStoredSetting& s, const QVariant& value)
 {
     switch (s.kind) {
     case Kind::Integer:
-        reg.WriteInteger(kSection, s.name, value.toInt());
+        reg.WriteInteger(section, s.name, value.toInt());
         return;
     case Kind::Boolean:
-        reg.WriteBool(kSection, s.name, value.toBool());
+        reg.WriteBool(section, s.name, value.toBool());
         return;
     case Kind::String:
         break;
     }
-    reg.WriteString(kSection, s.name, value.toString());
+    reg.WriteString(section, s.name, value.toString());
 }
 
 // A value that cannot be read or shown is reported, with where the file was
@@ -132,19 +132,28 @@ void TMainForm::FormShow()
         // Read each value into the window, in the table's order. A value that
         // cannot be read or shown is reported and its default taken, so the
         // others are still read and nothing of the file is lost.
-        for (const TStoredSetting& s : StoredSettings()) {
-            try {
-                s.read(*this, readSetting(reg, s));
-            } catch (const platform::Exception& e) {
-                reportUnreadValue(reg, e);
-                s.read(*this, s.def);
+        const auto readAll = [&](const QString& section, const auto& table) {
+            for (const TStoredSetting& s : table) {
+                try {
+                    s.read(*this, readSetting(reg, section, s));
+                } catch (const platform::Exception& e) {
+                    reportUnreadValue(reg, e);
+                    s.read(*this, s.def);
+                }
             }
-        }
+        };
+        readAll(kSection, StoredSettings());
+        // Then the options of their own group, read the same way.
+        readAll(OptionsSection(), StoredOptions());
         // The store closes here.
     }
-    // The title label and the preview take the stored font.
+    // The title label and the preview take the stored font; the title, the
+    // list and the character map name the installed family that shows it,
+    // while the preview keeps the stored name for the next close.
+    const QString stored = CurrentFontName;
+    CurrentFontName = ShownFamily(stored);
     Label1->setText(CurrentFontName);
-    platform::SetFontName(Memo1, CurrentFontName);
+    platform::SetFontName(Memo1, stored);
     // So does the character map window.
     SetCharMapFont();
     // The size box lists the font's sizes and shows the preview's.
@@ -158,7 +167,9 @@ void TMainForm::FormClose()
 {
     platform::TRegIniFile reg(QStringLiteral("Software"));
     for (const TStoredSetting& s : StoredSettings())
-        writeSetting(reg, s, s.write(*this));
-    // All thirteen reach the file in one replacement.
+        writeSetting(reg, kSection, s, s.write(*this));
+    for (const TStoredSetting& s : StoredOptions())
+        writeSetting(reg, OptionsSection(), s, s.write(*this));
+    // All thirteen and the options reach the file in one replacement.
     reg.UpdateFile();
 }

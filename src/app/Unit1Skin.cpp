@@ -5,9 +5,9 @@
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
 #include <platform/core/Application.h>
-#include <platform/core/Convert.h>
 #include <platform/store/IniFile.h>
 #include <platform/desktop/Memo.h>
+#include <skin/SkinColor.h>
 #include <skin/SkinFolder.h>
 
 #include <QCheckBox>
@@ -38,7 +38,7 @@ constexpr std::initializer_list<QPalette::ColorRole> kBoxText = {QPalette::Text,
 void TMainForm::ZemShowSkin()
 {
     using skinformat::LayoutSection;
-    const QString skinFolder = Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text();
+    const QString skinFolder = skinformat::SkinFolder(Application::ProgramFolder(), SkinName->text());
     // 1. The skin folder onto the shaped form and its shaped controls. A
     // skin that cannot be applied leaves the window in the one it wears, and
     // SkinName names that one again, so a close stores the skin shown.
@@ -51,8 +51,7 @@ void TMainForm::ZemShowSkin()
     }
     m_wornSkin = SkinName->text();
     // 2. The skin's coord.ini, for the places and colours of the other controls.
-    platform::TIniFile ini(
-        skinformat::CoordIniFile(Application::ProgramFolder() + QStringLiteral("Skins/") + SkinName->text()));
+    platform::TIniFile ini(skinformat::CoordIniFile(skinFolder));
     const auto colour = [&ini, this](const LayoutSection& section, const char* key, const char* def) {
         MyColor(ini.ReadString(QLatin1String(section.name), QLatin1String(key), QLatin1String(def)));
         return ParsedColor;
@@ -95,53 +94,43 @@ void TMainForm::ZemShowSkin()
     FontListBox1->SetItemIndex(found.isEmpty() ? -1 : FontListBox1->ShownIndex(ListBox1->row(found.front())));
 }
 
+QString TMainForm::SkinInUse() const
+{
+    return SkinName->text();
+}
+
+void TMainForm::ApplySkin(const QString& name)
+{
+    SkinName->setText(name);
+    ZemShowSkin();
+}
+
+QString TMainForm::ChosenFontName() const
+{
+    return Label1->text();
+}
+
+int TMainForm::ListFontSize() const
+{
+    return FontListBox1->FontSize();
+}
+
+void TMainForm::SetListFontSize(int size)
+{
+    FontListBox1->SetFontSize(size);
+}
+
 void TMainForm::MyColor(const QString& text)
 {
-    // 1. Nothing read yet.
-    QString piece;
-    int commas = 0;
-    int red = 0;
-    int green = 0;
-    // 2. Red before the first comma, green before each later one.
-    for (const QChar c : text) {
-        if (c != u',') {
-            piece += c;
-            continue;
-        }
-        ++commas;
-        if (commas == 1)
-            red = platform::StrToInt(piece);
-        else
-            green = platform::StrToInt(piece);
-        piece.clear();
-    }
-    // 3. Blue after the last comma.
-    const int blue = platform::StrToInt(piece);
-    // 4. At least two digits each; a negative value shows its 32-bit form.
-    const auto hex = [](int v) { return platform::IntToHex(static_cast<uint32_t>(v), 2); };
-    // 5. The joined digits into ParsedColor.
-    HexToTColor(hex(red) + hex(green) + hex(blue));
+    ParsedColor = skincolor::FromText(text);
 }
 
 void TMainForm::HexToTColor(const QString& text)
 {
-    // 1. Each pair as a hexadecimal number: blue, then green, then red.
-    const int blue = platform::StrToInt(QLatin1Char('$') + SubStr(text, 5, 2));
-    const int green = platform::StrToInt(QLatin1Char('$') + SubStr(text, 3, 2));
-    const int red = platform::StrToInt(QLatin1Char('$') + SubStr(text, 1, 2));
-    // 2. Red in the lowest byte.
-    ParsedColor = red + 256 * green + 65536 * blue;
+    ParsedColor = skincolor::FromHex(text);
 }
 
 QString TMainForm::SubStr(const QString& text, int from, int count) const
 {
-    // 1. Empty unless the start lies within the text.
-    QString result;
-    // 2. `count` characters from the 1-based `from`; all the rest when it is below 1.
-    if (from >= 1 && text.size() >= from) {
-        if (count < 1)
-            count = int(text.size());
-        result = text.mid(from - 1, count);
-    }
-    return result;
+    return skincolor::SubStr(text, from, count);
 }

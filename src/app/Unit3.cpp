@@ -69,7 +69,8 @@ void TForm3::FitCaptions()
         if (width > label->width())
             label->setFixedWidth(std::min(width, inside.right() + 1 - label->x()));
     }
-    for (QLabel* link : {static_cast<QLabel*>(ShellLink1), static_cast<QLabel*>(ShellLink2)}) {
+    for (widgets::TShellLink* link : {ShellLink1, ShellLink2}) {
+        link->FitHeight();
         QRect bounds = link->geometry();
         const int left = std::max(inside.left(), bounds.right() + 1 - link->fontMetrics().horizontalAdvance(link->text()) - 2);
         if (left < bounds.left()) {
@@ -115,8 +116,16 @@ TForm3::TForm3(QWidget* owner)
 
     ShellLink1 = NewLink(this, "ShellLink1", {51, 71, 185, 13}, QStringLiteral("email: ") + MakerEmail);
     ShellLink1->SetLink(QStringLiteral("mailto:") + MakerEmail);
-    ShellLink2 = NewLink(this, "ShellLink2", {42, 88, 194, 13}, QStringLiteral("Web page:: ") + MakerWeb);
+    ShellLink2 = NewLink(this, "ShellLink2", {42, 88, 194, 13}, QStringLiteral("Web page: ") + MakerWeb);
     FitCaptions();
 
     platform::Application::RegisterForm(this);
+}
+
+// The window opens with the focus on itself, its close path: Escape closes
+// it, and Tab reaches the links, which then show a focus frame.
+void TForm3::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
 }

@@ -27,6 +27,9 @@ public:
     widgets::TShellLink* ShellLink2 = nullptr;
     widgets::TVrGradient* VrGradient1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FitCaptions();
 };

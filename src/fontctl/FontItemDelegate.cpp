@@ -63,9 +63,25 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // 3. The glyph before a TrueType family, on the same colour.
     if (index.data(FontListModel::TrueTypeRole).toBool())
         painter->drawImage(rect.left() + 2, rect.top() + 2, Glyph(brush));
-    // 4. The name 16 pixels in, its cell's top at the item's top.
     painter->setPen(textColor);
-    painter->drawText(QPoint(rect.left() + 16, rect.top() + painter->fontMetrics().ascent()), text);
+    const QString sample = index.data(FontListModel::SampleRole).toString();
+    if (sample.isEmpty()) {
+        // 4. The name 16 pixels in, its cell's top at the item's top.
+        painter->drawText(QPoint(rect.left() + 16, rect.top() + painter->fontMetrics().ascent()), text);
+    } else {
+        // With a sample: the name small in the list's own face, then the
+        // sample in the entry's face, both on the sample's baseline.
+        const int baseline = rect.top() + painter->fontMetrics().ascent();
+        QFont small = m_list->font();
+        small.setPixelSize(std::max(8, -platform::FontHeight(m_list->font()) * 3 / 5));
+        const QFontMetrics smallMetrics(small);
+        const QString name = smallMetrics.elidedText(text, Qt::ElideRight, std::max(40, rect.width() / 3));
+        painter->save();
+        painter->setFont(small);
+        painter->drawText(QPoint(rect.left() + 16, baseline), name);
+        painter->restore();
+        painter->drawText(QPoint(rect.left() + 16 + smallMetrics.horizontalAdvance(name) + 8, baseline), sample);
+    }
     painter->restore();
 
     if (option.state & QStyle::State_HasFocus) {

@@ -207,9 +207,14 @@ void TFontListBox::changeEvent(QEvent* event)
     if (event->type() != QEvent::FontChange)
         return;
     // The font changed: items twice the new point size high, then the
-    // re-creation refills the list, and a repaint.
+    // re-creation refills the list, and a repaint. The family selected
+    // before is selected again by name (none when none was), so that the
+    // highlight keeps naming the family the program shows.
     m_itemHeight = 2 * FontSize();
+    const QString chosen = m_chosen;
     RecreateWnd();
+    m_chosen = chosen;
+    SelectChosen(true);
     viewport()->update();
 }
 
@@ -384,6 +389,17 @@ void TFontListBox::SetRequiredCharacters(bool on, const QString& text)
         return;
     m_model->SetRequiredCharacters(on, text);
     Narrowed();
+}
+
+void TFontListBox::SetSampleText(const QString& text)
+{
+    m_model->SetSample(text);
+    viewport()->update();
+}
+
+QString TFontListBox::SampleText() const
+{
+    return m_model->Sample();
 }
 
 void TFontListBox::PlaceFilter()

@@ -54,6 +54,10 @@ public:
     void SetFilterGeometry(const QRect& rect);
     // Shows only the families that have every character of `text`.
     void SetRequiredCharacters(bool on, const QString& text);
+    // Every entry shows its name small in the list's face and then the first
+    // line of `text` in its own face; an empty text shows names only.
+    void SetSampleText(const QString& text);
+    QString SampleText() const;
     int ItemHeight() const;
 
     bool TTonly() const { return FTTonly; }

@@ -93,6 +93,21 @@ void FontListModel::SetRequiredCharacters(bool on, const QString& text)
     endResetModel();
 }
 
+void FontListModel::SetSample(const QString& text)
+{
+    // The first line, without its line break; a line of only spaces shows none.
+    QString line = text.section(QChar(u'\n'), 0, 0);
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    if (line.trimmed().isEmpty())
+        line.clear();
+    if (line == m_sample)
+        return;
+    m_sample = line;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {SampleRole});
+}
+
 void FontListModel::Refilter(bool narrowing)
 {
     const bool wasNarrowed = m_narrowed;
@@ -157,6 +172,8 @@ QVariant FontListModel::data(const QModelIndex& index, int role) const
     }
     case Qt::ToolTipRole:
         return Description(m_families[source]);
+    case SampleRole:
+        return m_sample;
     default:
         return {};
     }

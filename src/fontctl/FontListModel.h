@@ -24,7 +24,9 @@ class FontListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { TrueTypeRole = Qt::UserRole + 1 };
+    // SampleRole: the text each entry shows after its name in its own face;
+    // empty when the list shows names only.
+    enum Role { TrueTypeRole = Qt::UserRole + 1, SampleRole };
 
     explicit FontListModel(QObject* parent = nullptr);
 
@@ -45,6 +47,10 @@ public:
     // line breaks and other control characters aside); `on` false lifts it.
     void SetRequiredCharacters(bool on, const QString& text);
     bool RequiresCharacters() const { return m_requireOn; }
+
+    // The first line of `text` is shown in every entry; empty: names only.
+    void SetSample(const QString& text);
+    const QString& Sample() const { return m_sample; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -68,6 +74,7 @@ private:
     bool m_requireOn = false;
     platform::FontCoverage m_required;
     mutable std::vector<Mark> m_covers; // per family, for m_required
+    QString m_sample;
     bool m_narrowed = false;
     std::vector<int> m_rows; // source rows shown while narrowed
 };

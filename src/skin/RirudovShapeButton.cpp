@@ -5,6 +5,7 @@
 #include <platform/core/Application.h>
 #include <platform/core/Files.h>
 #include <platform/desktop/Sound.h>
+#include <platform/graphics/DeviceScale.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -210,9 +211,21 @@ void TRirudovShapeButton::paintEvent(QPaintEvent*)
 // Copies the face onto the button. Where it does not reach (an empty face,
 // or one smaller than the button), the normal face shows, and where that
 // does not reach either, Color.
+TDeviceFace& TRirudovShapeButton::DeviceFaceOf(const platform::TBitmap& bitmap)
+{
+    if (&bitmap == FPressedBmp.get())
+        return m_deviceFaces[1];
+    if (&bitmap == FOverBmp.get())
+        return m_deviceFaces[2];
+    if (&bitmap == FDisabledBmp.get())
+        return m_deviceFaces[3];
+    return m_deviceFaces[0];
+}
+
 void TRirudovShapeButton::DrawFace(QPainter& canvas, const platform::TBitmap& face)
 {
     QRegion uncovered(rect());
+    const qreal ratio = canvas.device()->devicePixelRatioF();
     // On a glass form every face is first blended where the button lies.
     auto* glass = qobject_cast<TRirudovShapeGlassForm*>(parentWidget());
     const auto copy = [&](const platform::TBitmap& chosen) {
@@ -221,7 +234,18 @@ void TRirudovShapeButton::DrawFace(QPainter& canvas, const platform::TBitmap& fa
         if (bitmap.Image().isNull() || covered.isEmpty() || !uncovered.intersects(covered))
             return;
         canvas.setClipRegion(uncovered);
-        canvas.drawImage(covered.topLeft(), Opaque(bitmap.Image()), covered);
+        if (ratio == 1) {
+            canvas.drawImage(covered.topLeft(), Opaque(bitmap.Image()), covered);
+        } else {
+            // The face at the device's resolution, pixel for pixel.
+            const QImage device = glass ? TDeviceFace::Scale(bitmap.Image(), nullptr, ratio, InvisibleColor())
+                                        : DeviceFaceOf(chosen).Image(bitmap.Image(), ratio, InvisibleColor());
+            const int left = platform::DeviceEdge(covered.left(), ratio);
+            const int top = platform::DeviceEdge(covered.top(), ratio);
+            const QRect source(left, top, platform::DeviceEdge(covered.left() + covered.width(), ratio) - left,
+                               platform::DeviceEdge(covered.top() + covered.height(), ratio) - top);
+            canvas.drawImage(QRectF(covered), device, QRectF(source));
+        }
         uncovered -= covered;
     };
     copy(face);
@@ -367,14 +391,15 @@ void TRirudovShapeButton::LoadSkin(const QString& folder)
     // 1. The folder made absolute.
     const QString resolved = ResolveSkinFolder(folder);
     const QString name = objectName();
+    const qreal ratio = platform::DevicePixelRatio(this);
     // 2. The sound path, whether or not the file exists.
     FClickSound = skinformat::SoundFile(resolved, name);
     // 3. The pressed face, required.
-    FPressedBmp->LoadFromFile(skinformat::FaceFile(resolved, Face::Pressed, name));
+    DeviceFaceOf(*FPressedBmp).Load(skinformat::FaceFile(resolved, Face::Pressed, name), *FPressedBmp, ratio);
     // 4. The hover face, optional; one of an earlier skin does not remain.
     const QString over = skinformat::FaceFile(resolved, Face::Over, name);
     if (platform::FileExists(over)) {
-        FOverBmp->LoadFromFile(over);
+        DeviceFaceOf(*FOverBmp).Load(over, *FOverBmp, ratio);
     } else {
         FOverBmp->SetWidth(0);
         FOverBmp->SetHeight(0);
@@ -382,9 +407,9 @@ void TRirudovShapeButton::LoadSkin(const QString& folder)
     // 5. The disabled face, optional; without one it stays as it was.
     const QString disabled = skinformat::FaceFile(resolved, Face::Disabled, name);
     if (platform::FileExists(disabled))
-        FDisabledBmp->LoadFromFile(disabled);
+        DeviceFaceOf(*FDisabledBmp).Load(disabled, *FDisabledBmp, ratio);
     // 6. The mask, required; the base reshapes the button from it.
-    Mask()->LoadFromFile(skinformat::FaceFile(resolved, Face::Mask, name));
+    DeviceFaceOf(*Mask()).Load(skinformat::FaceFile(resolved, Face::Mask, name), *Mask(), ratio);
     // 7. The mask's size.
     resize(width(), Mask()->Height());
     resize(Mask()->Width(), height());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DeviceFace.h"
 #include "RirudovShapeControl.h"
 
 #include <platform/graphics/Bitmap.h>
 #include <platform/graphics/Colors.h>
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +64,8 @@ public:
     void SaveSkin(const QString& folder) override;
     // Reads them back: sound path, pressed face, optional hover and disabled
     // faces, mask (which also sizes the button), then coord.ini geometry.
+    // On a high-resolution screen each bitmap's "@2x" companion is read
+    // with it.
     void LoadSkin(const QString& folder) override;
 
     // The left button went down on the button and is still held, wherever
@@ -98,6 +102,10 @@ protected:
 
 private:
     void DrawFace(QPainter& canvas, const platform::TBitmap& face);
+    // The device-resolution face kept for one of the four bitmaps.
+    TDeviceFace& DeviceFaceOf(const platform::TBitmap& bitmap);
+    // The mask, pressed, over and disabled faces at device resolution.
+    std::array<TDeviceFace, 4> m_deviceFaces;
     void DrawCaption(QPainter& canvas);
     std::unique_ptr<platform::TBitmap> FPressedBmp;
     std::unique_ptr<platform::TBitmap> FOverBmp;

@@ -100,8 +100,32 @@ TRirudovShapeGlassForm::TRirudovShapeGlassForm(QWidget* owner)
     // Every activation of the program captures the screen anew.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (!Layered && state == Qt::ApplicationActive)
-            platform::Application::Guard([this] { captureBackdrop(); });
+            CaptureWhenReleased();
     });
+    m_captureWait.setInterval(50);
+    connect(&m_captureWait, &QTimer::timeout, this, [this] { CaptureWhenReleased(); });
+}
+
+void TRirudovShapeGlassForm::CaptureWhenReleased()
+{
+    // A press that activates the window may start a drag, and the window
+    // manager reports where a drag left the window only after the
+    // activation: moving the window aside and back to the place it knows
+    // would end the drag, or put the window back where the drag began. The
+    // capture waits until every button is up and the window's place is the
+    // one the display server has (two seconds at most).
+    constexpr int MaxWaits = 40;
+    const bool settled =
+        !platform::MouseButtonsHeld() && platform::ClientPositionOnScreen(this) == geometry().topLeft();
+    if (!settled && m_captureWaits < MaxWaits) {
+        ++m_captureWaits;
+        if (!m_captureWait.isActive())
+            m_captureWait.start();
+        return;
+    }
+    m_captureWaits = 0;
+    m_captureWait.stop();
+    platform::Application::Guard([this] { captureBackdrop(); });
 }
 
 TRirudovShapeGlassForm::~TRirudovShapeGlassForm() = default;
@@ -231,8 +255,13 @@ void TRirudovShapeGlassForm::paintBlended(QPainter& canvas, int x, int y)
     const QRect covered = QRect(QPoint(0, 0), result.size()) & rect();
     for (const QRect& r : QRegion(rect()) - covered)
         canvas.fillRect(r, palette().window());
-    if (!result.isNull())
+    const qreal ratio = canvas.device()->devicePixelRatioF();
+    if (result.isNull())
+        return;
+    if (ratio == 1)
         canvas.drawImage(QPoint(0, 0), result, covered);
+    else
+        canvas.drawImage(QPoint(0, 0), TDeviceFace::Scale(result.copy(covered), nullptr, ratio, ShapeSkin()->InvisibleColor));
 }
 
 void TRirudovShapeGlassForm::Paint(QPainter& canvas)
@@ -270,7 +299,7 @@ bool TRirudovShapeGlassForm::event(QEvent* event)
     case QEvent::WindowActivate: {
         const bool result = TRirudovShapeForm::event(event);
         if (!Layered)
-            platform::Application::Guard([this] { captureBackdrop(); });
+            CaptureWhenReleased();
         return result;
     }
     default:

@@ -5,6 +5,8 @@
 
 #include <platform/desktop/LayeredWindow.h>
 
+#include <QTimer>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -73,4 +75,9 @@ protected:
 
 private:
     void OnPositionChanging(const QPoint& position);
+    // Captures the screen now, or once no mouse button is held.
+    void CaptureWhenReleased();
+
+    QTimer m_captureWait;
+    int m_captureWaits = 0;
 };

@@ -1,6 +1,7 @@
 #include "RirudovShapeImage.h"
 
 #include <platform/core/Files.h>
+#include <platform/graphics/DeviceScale.h>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -110,8 +111,13 @@ void TRirudovShapeImage::paintEvent(QPaintEvent*)
     if (FPicture->Empty() || r.isEmpty() || FPicture->Image().isNull())
         return;
     QPainter painter(this);
-    if (qint64(r.width()) * r.height() <= MaxCachedPixels) {
-        painter.drawImage(r.topLeft(), Scaled(r.size()));
+    // Scaled once to the device pixels it covers.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = platform::DeviceSize(r.size(), ratio);
+    if (qint64(device.width()) * device.height() <= MaxCachedPixels) {
+        QImage scaled = Scaled(device);
+        scaled.setDevicePixelRatio(ratio);
+        painter.drawImage(r.topLeft(), scaled);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(r, FPicture->DrawImage());

@@ -5,6 +5,7 @@
 #include "rirudovShapeShifter.h"
 
 #include <platform/core/Application.h>
+#include <platform/graphics/DeviceScale.h>
 #include <platform/graphics/Region.h>
 #include <platform/desktop/Window.h>
 
@@ -103,13 +104,15 @@ void TRirudovShapeForm::LoadSkin(const QString& folder)
         if (shifter)
             shifter->LoadSkin(resolved);
     // 5. The window's own mask; its change notification runs shapeIt.
-    FShapeSkin->LoadFromFile(skinformat::FaceFile(resolved, skinformat::Face::Mask, objectName()));
+    FDeviceFace.Load(skinformat::FaceFile(resolved, skinformat::Face::Mask, objectName()), *FShapeSkin,
+                     platform::DevicePixelRatio(this));
 }
 
 void TRirudovShapeForm::Paint(QPainter& canvas)
 {
-    const QImage& face = FShapeSkin->Image();
-    const QRect covered = QRect(QPoint(0, 0), face.size()) & rect();
+    const QImage& face =
+        FDeviceFace.Image(FShapeSkin->Image(), canvas.device()->devicePixelRatioF(), FShapeSkin->InvisibleColor);
+    const QRect covered = QRect(QPoint(0, 0), FShapeSkin->Image().size()) & rect();
     // Where no picture lies (no skin yet, or a window larger than it) the
     // window background shows instead of whatever was there before.
     const QRegion uncovered = QRegion(rect()) - covered;

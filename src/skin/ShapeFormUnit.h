@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceFace.h"
 #include "RirudovShapeException.h"
 
 #include <platform/graphics/Bitmap.h>
@@ -34,7 +35,8 @@ public:
     virtual void shapeIt(platform::TBitmap* sender);
 
     // Applies a skin folder: the shaped controls placed directly on the
-    // window, then the shape shifters it owns, then folder/mask_<Name>.bmp.
+    // window, then the shape shifters it owns, then folder/mask_<Name>.bmp
+    // (with mask_<Name>@2x.bmp on a high-resolution screen).
     // An error stops it where it occurs; what was applied stays.
     void LoadSkin(const QString& folder);
 
@@ -47,6 +49,9 @@ protected:
     bool event(QEvent* event) override;
     // The native window was (re)created: give it the kept region.
     void CreateWnd();
+
+    // The face at the device resolution of the window.
+    TDeviceFace FDeviceFace;
 
 private:
     std::unique_ptr<TRirudovSkin> FShapeSkin;

@@ -52,10 +52,39 @@ inline QString FaceFile(const QString& folder, Face face, const QString& name, c
     return folder + u'/' + QLatin1String(Prefix(face)) + name + QLatin1String(extension);
 }
 
+// A bitmap's high-resolution companion, drawn on screens of two or more
+// device pixels per pixel: the same name with "@2x" before the extension
+// (mask_MainForm@2x.bmp), twice the size on both axes. The outline still
+// comes from the normal bitmap.
+inline constexpr const char* kHiResSuffix = "@2x";
+
+inline QString HiResFile(const QString& file)
+{
+    const qsizetype dot = file.lastIndexOf(u'.');
+    const qsizetype slash = file.lastIndexOf(u'/');
+    const qsizetype at = dot > slash ? dot : file.size();
+    return file.left(at) + QLatin1String(kHiResSuffix) + file.mid(at);
+}
+
 // folder/<name>.wav: a shaped button's click sound.
 inline QString SoundFile(const QString& folder, const QString& name)
 {
     return folder + u'/' + name + QLatin1String(".wav");
+}
+
+// The installed skins: one folder each in "Skins" beside the program.
+inline constexpr const char* kSkinsFolder = "Skins";
+
+// <program folder>Skins/, for a program folder that ends in "/".
+inline QString SkinsFolder(const QString& programFolder)
+{
+    return programFolder + QLatin1String(kSkinsFolder) + u'/';
+}
+
+// <program folder>Skins/<name>: the folder of the skin of that name.
+inline QString SkinFolder(const QString& programFolder, const QString& name)
+{
+    return SkinsFolder(programFolder) + name;
 }
 
 inline constexpr const char* kCoordIni = "coord.ini";
@@ -107,10 +136,24 @@ inline constexpr const char* kAuthorSection = "Main";
 inline constexpr const char* kSkinArtist = "SkinArtist";
 inline constexpr const char* kSkinArtistDefault = "Skin artist";
 inline constexpr const char* kArtistEmail = "ArtistEmail";
+inline constexpr const char* kArtistEmailDefault = "artist@example.org";
 inline constexpr const char* kArtistWeb = "ArtistWeb";
+inline constexpr const char* kArtistWebDefault = "https://example.org/";
 
 // The main window and its shaped title buttons, as their files and sections name them.
 inline constexpr const char* kMainForm = "MainForm";
+enum class TitleButton : unsigned char { Menu, Minimize, Exit };
 inline constexpr std::array<const char*, 3> kTitleButtons = {"MenuButton", "MinimizeButton", "ExitButton"};
+
+constexpr const char* TitleButtonName(TitleButton button)
+{
+    return kTitleButtons[std::size_t(button)];
+}
+
+// folder/mask_MainForm.bmp: the main window's mask, also the skin's preview.
+inline QString MainFormMaskFile(const QString& folder)
+{
+    return FaceFile(folder, Face::Mask, QLatin1String(kMainForm));
+}
 
 } // namespace skinformat

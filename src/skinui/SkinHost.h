@@ -1,29 +1,27 @@
 #pragma once
 
-class QLabel;
-class QLineEdit;
-namespace fontctl { class TFontListBox; }
+#include <QString>
 
 namespace skinui {
 
-// The parts of the main window that the skin windows work on, so that they
-// reach the main window without depending on it.
+// What the settings window and the skin browser need of the main window, as
+// values: each is handed the main window's host when it is made, and never
+// sees the main window's parts.
 class TSkinHost {
 public:
-    // The hidden edit SkinName: the name of the skin in use.
-    virtual QLineEdit* SkinNameEdit() const = 0;
-    // Label1: the name of the font family chosen in the main window.
-    virtual QLabel* FontNameLabel() const = 0;
-    // FontListBox1: the installed-font list.
-    virtual fontctl::TFontListBox* FontList() const = 0;
-    // Applies the skin named in SkinName to the main window.
-    virtual void ZemShowSkin() = 0;
+    // The name of the skin in use.
+    virtual QString SkinInUse() const = 0;
+    // Makes `name` the skin in use and applies it to the main window; raises
+    // when it cannot be applied.
+    virtual void ApplySkin(const QString& name) = 0;
+    // The name of the font family chosen in the main window.
+    virtual QString ChosenFontName() const = 0;
+    // The font size of the main window's font list.
+    virtual int ListFontSize() const = 0;
+    virtual void SetListFontSize(int size) = 0;
 
 protected:
     ~TSkinHost() = default;
 };
-
-// The main window, once it exists.
-extern TSkinHost* MainSkinHost;
 
 } // namespace skinui

@@ -7,13 +7,13 @@
 #include <platform/graphics/Colors.h>
 #include <platform/fonts/Fonts.h>
 #include <skin/RirudovShapeImage.h>
+#include <skin/SkinFormat.h>
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>
 
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -81,9 +81,10 @@ widgets::TVrShadowButton* NewButton(QWidget* owner, const QString& name, const Q
 
 } // namespace
 
-TForm22::TForm22(QWidget* owner)
+TForm22::TForm22(skinui::TSkinHost& host, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Browse and Choose skins"));
@@ -165,7 +166,7 @@ void TForm22::showEvent(QShowEvent* event)
 
 QString TForm22::SkinsFolder() const
 {
-    return platform::Application::ProgramFolder() + QStringLiteral("Skins/");
+    return skinformat::SkinsFolder(platform::Application::ProgramFolder());
 }
 
 void TForm22::ListDir(const QString& path, skinui::TStrings& list, const QString& mask)
@@ -181,7 +182,7 @@ void TForm22::SelectRow(int row)
 
 void TForm22::ShowPreview(const QString& skin)
 {
-    MySpot->Picture()->LoadFromFile(SkinsFolder() + skin + QStringLiteral("/Mask_MainForm.bmp"));
+    MySpot->Picture()->LoadFromFile(skinformat::MainFormMaskFile(SkinsFolder() + skin));
 }
 
 void TForm22::FormShow()
@@ -199,7 +200,7 @@ void TForm22::FormShow()
     if (none)
         return;
     // The skin in use: the last entry of its name, else the first entry.
-    const QString inUse = skinui::MainSkinHost ? skinui::MainSkinHost->SkinNameEdit()->text() : QString();
+    const QString inUse = m_host.SkinInUse();
     int found = 0;
     for (int i = 0; i < ListBox1->count(); ++i)
         if (ListBox1->item(i)->text() == inUse)
@@ -219,9 +220,8 @@ void TForm22::VrShadowButton1Click()
 {
     // Only a skin other than the one in use is applied.
     QListWidgetItem* item = ListBox1->currentItem();
-    if (item && skinui::MainSkinHost && item->text() != skinui::MainSkinHost->SkinNameEdit()->text()) {
-        skinui::MainSkinHost->SkinNameEdit()->setText(item->text());
-        skinui::MainSkinHost->ZemShowSkin();
+    if (item && item->text() != m_host.SkinInUse()) {
+        m_host.ApplySkin(item->text());
         update();
     }
     close();

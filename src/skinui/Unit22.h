@@ -6,7 +6,10 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class TRirudovShapeImage;
-namespace skinui { class TStrings; }
+namespace skinui {
+class TSkinHost;
+class TStrings;
+} // namespace skinui
 namespace widgets {
 class TVrGradient;
 class TVrShadowButton;
@@ -18,7 +21,8 @@ class TForm22 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm22(QWidget* owner = nullptr);
+    // `host`: the main window, which outlives the skin browser.
+    explicit TForm22(skinui::TSkinHost& host, QWidget* owner = nullptr);
 
     // Parts, in the order of their declaration.
     widgets::TVrGradient* VrGradient1 = nullptr;
@@ -45,6 +49,8 @@ private:
     void ShowPreview(const QString& skin);
     void SelectRow(int row);
     QString SkinsFolder() const;
+
+    skinui::TSkinHost& m_host;
 };
 
 extern TForm22* Form22;

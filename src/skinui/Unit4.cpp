@@ -4,7 +4,6 @@
 #include "SkinHost.h"
 #include "SkinListing.h"
 
-#include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
 #include <platform/core/Application.h>
 #include <platform/graphics/Colors.h>
@@ -18,15 +17,14 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 
 using platform::Application;
 
 TForm4* Form4 = nullptr;
 
 const QString TForm4::DefaultArtist = QString::fromLatin1(skinformat::kSkinArtistDefault);
-const QString TForm4::DefaultEmail = QStringLiteral("artist@example.org");
-const QString TForm4::DefaultWeb = QStringLiteral("https://example.org/");
+const QString TForm4::DefaultEmail = QString::fromLatin1(skinformat::kArtistEmailDefault);
+const QString TForm4::DefaultWeb = QString::fromLatin1(skinformat::kArtistWebDefault);
 
 namespace {
 
@@ -83,14 +81,16 @@ widgets::TShellLink* NewLink(QWidget* owner, const char* name, const QRect& boun
     const QFont font = SizedFont(owner->font(), 11, false, true);
     link->SetLabelFont({font, Qt::blue});
     link->SetFocusFont({font, Qt::red});
+    link->FitHeight();
     return link;
 }
 
 } // namespace
 
-TForm4::TForm4(QWidget* owner)
+TForm4::TForm4(skinui::TSkinHost& host, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Glyphora Settings"));
@@ -149,19 +149,18 @@ void TForm4::showEvent(QShowEvent* event)
 
 void TForm4::FormShow()
 {
-    skinui::TSkinHost* host = skinui::MainSkinHost;
     // The family chosen in the main window names the sizes offered.
-    Label6->setText(host->FontNameLabel()->text());
+    Label6->setText(m_host.ChosenFontName());
     FontSizeComboBox1->SetFontName(Label6->text());
     // The font list's own size is selected, when the family offers it.
-    FontSizeComboBox1->SetItemIndex(FontSizeComboBox1->IndexOf(platform::IntToStr(host->FontList()->FontSize())));
+    FontSizeComboBox1->SetItemIndex(FontSizeComboBox1->IndexOf(platform::IntToStr(m_host.ListFontSize())));
     // The installed skins, in the order the folder walk finds them.
     ComboBox1->clear();
     skinui::TItemsOf<QComboBox> items(ComboBox1);
-    ListDir(Application::ProgramFolder() + QStringLiteral("Skins/"), items, QStringLiteral("*.*"));
+    ListDir(skinformat::SkinsFolder(Application::ProgramFolder()), items, QStringLiteral("*.*"));
     // The skin in use: the last entry of its name, else the first entry.
     int index = 0;
-    const QString inUse = host->SkinNameEdit()->text();
+    const QString inUse = m_host.SkinInUse();
     for (int i = 0; i < ComboBox1->count(); ++i) {
         ComboBox1->setCurrentIndex(i);
         if (ComboBox1->currentText() == inUse)
@@ -175,7 +174,7 @@ void TForm4::GetSkinDetails()
 {
     // Read only: nothing is written to the skin's file.
     const platform::TIniFile ini(
-        skinformat::CoordIniFile(Application::ProgramFolder() + QStringLiteral("Skins/") + ComboBox1->currentText()));
+        skinformat::CoordIniFile(skinformat::SkinFolder(Application::ProgramFolder(), ComboBox1->currentText())));
     const QString main = QString::fromLatin1(skinformat::kAuthorSection);
     SetCaption(Label5, ini.ReadString(main, QString::fromLatin1(skinformat::kSkinArtist), DefaultArtist));
     const QString email = ini.ReadString(main, QString::fromLatin1(skinformat::kArtistEmail), DefaultEmail);
@@ -199,11 +198,9 @@ void TForm4::ComboBox1Click()
 {
     if (ComboBox1->currentText().trimmed().isEmpty())
         return;
-    skinui::TSkinHost* host = skinui::MainSkinHost;
-    host->SkinNameEdit()->setText(ComboBox1->currentText());
     // A skin that cannot be applied stops here: the author details stay the
     // previous skin's.
-    host->ZemShowSkin();
+    m_host.ApplySkin(ComboBox1->currentText());
     GetSkinDetails();
     update();
 }
@@ -213,7 +210,7 @@ void TForm4::FontSizeComboBox1Click()
     const QString text = FontSizeComboBox1->Text().trimmed();
     if (text.isEmpty())
         return;
-    skinui::MainSkinHost->FontList()->SetFontSize(platform::StrToInt(text));
+    m_host.SetListFontSize(platform::StrToInt(text));
 }
 
 void TForm4::ListDir(const QString& path, skinui::TStrings& list, const QString& mask)

@@ -8,7 +8,10 @@ class QGroupBox;
 class QLabel;
 namespace fontctl { class TFontSizeComboBox; }
 namespace widgets { class TShellLink; }
-namespace skinui { class TStrings; }
+namespace skinui {
+class TSkinHost;
+class TStrings;
+} // namespace skinui
 
 // The settings window: the skin of the main window picked from the installed
 // skins and applied at once, the skin author's name, e-mail and web page, and
@@ -18,7 +21,8 @@ class TForm4 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm4(QWidget* owner = nullptr);
+    // `host`: the main window, which outlives the settings window.
+    explicit TForm4(skinui::TSkinHost& host, QWidget* owner = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -50,6 +54,8 @@ protected:
 private:
     // Shows a value in a label of a fixed width, whatever the value holds.
     static void SetCaption(QLabel* label, const QString& value);
+
+    skinui::TSkinHost& m_host;
 };
 
 extern TForm4* Form4;

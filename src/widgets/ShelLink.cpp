@@ -7,7 +7,11 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -69,7 +73,7 @@ TShellLink::TShellLink(QWidget* owner)
 void TShellLink::SetFocusFont(const TLabelFont& font)
 {
     FFocusFont = font;
-    if (PointerInside || Focused)
+    if (PointerInside)
         SetLabelFont(FFocusFont);
 }
 
@@ -99,24 +103,36 @@ void TShellLink::LinkClick(QObject* sender)
         KeptClick(sender);
 }
 
-void TShellLink::SetHot(bool pointer, bool focus)
+void TShellLink::SetHot(bool pointer)
 {
-    const bool wasHot = PointerInside || Focused;
+    if (pointer == PointerInside)
+        return;
     PointerInside = pointer;
-    Focused = focus;
-    const bool hot = PointerInside || Focused;
-    if (hot && !wasHot) {
+    if (PointerInside) {
         SavedFont = LabelFont();
         SetLabelFont(FFocusFont);
-    } else if (!hot && wasHot) {
+    } else {
         SetLabelFont(SavedFont);
     }
+}
+
+void TShellLink::FitHeight()
+{
+    const int need = fontMetrics().height() + 3; // the line, the underline below it and the focus frame
+    QRect bounds = geometry();
+    if (bounds.height() >= need)
+        return;
+    const int limit = parentWidget() ? parentWidget()->height() : bounds.bottom() + need;
+    const int top = std::clamp(bounds.center().y() - need / 2, 0, std::max(0, limit - need));
+    bounds.setTop(top);
+    bounds.setHeight(std::min(need, limit - top));
+    setGeometry(bounds);
 }
 
 void TShellLink::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);
-    SetHot(true, Focused);
+    SetHot(true);
     if (OnMouseEnter)
         platform::Application::Guard([&] { OnMouseEnter(this); });
 }
@@ -125,7 +141,7 @@ void TShellLink::leaveEvent(QEvent* event)
 {
     QLabel::leaveEvent(event);
     Pressed = false;
-    SetHot(false, Focused);
+    SetHot(false);
     if (OnMouseLeave)
         platform::Application::Guard([&] { OnMouseLeave(this); });
 }
@@ -133,13 +149,47 @@ void TShellLink::leaveEvent(QEvent* event)
 void TShellLink::focusInEvent(QFocusEvent* event)
 {
     QLabel::focusInEvent(event);
-    SetHot(PointerInside, true);
+    update();
 }
 
 void TShellLink::focusOutEvent(QFocusEvent* event)
 {
     QLabel::focusOutEvent(event);
-    SetHot(PointerInside, false);
+    update();
+}
+
+// The caption is drawn by the label itself so that its underline runs below
+// the descenders, where the font's own would cross them ("g" read as "q" at
+// small sizes). The keyboard focus is a frame around it of alternating black
+// and white dots: one of the two stands out against any background.
+void TShellLink::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    QFont plain = font();
+    const bool underline = plain.underline();
+    plain.setUnderline(false);
+    painter.setFont(plain);
+    const QFontMetrics metrics(plain);
+    const QRect inside = contentsRect();
+    const QRect text = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                                           QSize(metrics.horizontalAdvance(this->text()), metrics.height() + 1), inside);
+    style()->drawItemText(&painter, text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, palette(), isEnabled(),
+                          this->text(), foregroundRole());
+    if (underline) {
+        const int y = text.top() + metrics.ascent() + metrics.descent();
+        painter.fillRect(QRect(text.left(), y, text.width(), std::max(1, metrics.lineWidth())),
+                         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    }
+    if (!hasFocus())
+        return;
+    const QRect frame = text.adjusted(-1, -1, 0, 1).intersected(rect()).adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(frame);
+    QPen dots(Qt::black, 1, Qt::CustomDashLine);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
+    painter.drawRect(frame);
 }
 
 void TShellLink::mousePressEvent(QMouseEvent* event)

@@ -16,8 +16,8 @@ struct TLabelFont {
 };
 
 // A text label that acts as a hyperlink: its caption shows in FocusFont
-// while the pointer is over it (or it has the keyboard focus), and a click,
-// Space or Enter hands Link to the desktop to be opened.
+// while the pointer is over it, a frame around it shows the keyboard focus,
+// and a click, Space or Enter hands Link to the desktop to be opened.
 class TShellLink : public QLabel {
     Q_OBJECT
 
@@ -48,7 +48,12 @@ public:
 
     void LinkClick(QObject* sender);
 
+    // Grows the label's height, about its middle and within its parent, to
+    // the line height of its font, so that descenders and the underline show.
+    void FitHeight();
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -58,9 +63,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The focus font shows while the pointer is over the label or it has the
-    // keyboard focus; the font of the moment it became hot comes back after.
-    void SetHot(bool pointer, bool focus);
+    // The focus font shows while the pointer is over the label; the font of
+    // the moment it became hot comes back after.
+    void SetHot(bool pointer);
     void Click();
 
     TLabelFont FFocusFont;
@@ -68,7 +73,6 @@ private:
     QString FLink;
     TNotifyEvent KeptClick;
     bool PointerInside = false;
-    bool Focused = false;
     bool Pressed = false;
 };
 

@@ -115,9 +115,10 @@ class MainWindowAccessibilityTest(a11y.SessionTest):
 
     # A first run shows the defaults; "Arial" lists its metric twin's sizes.
     def test_first_run_state(self):
-        # "Arial" is the first run's font; it is installed only as its stand-in.
-        self.assertEqual(self.title_label().name, "Arial", self.tree())
-        self.assertIn(self.selected_families(), ([], ["Liberation Sans"]), self.tree())
+        # "Arial" is the first run's font; it is installed only as its metric
+        # twin, which the title names and the list selects.
+        self.assertEqual(self.title_label().name, "Liberation Sans", self.tree())
+        self.assertEqual(self.selected_families(), ["Liberation Sans"], self.tree())
         self.assertEqual(self.size_items(), STANDARD_SIZES, self.tree())
         self.assertEqual(text_of(self.one("text")).splitlines(), DEFAULT_TEXT)
 
@@ -147,11 +148,12 @@ class MainWindowAccessibilityTest(a11y.SessionTest):
     def test_arrow_keys_move_selection_and_window_follows(self):
         self.app.activate()
         self.wait_focus("font list", "activating the window")
-        # Nothing is selected at the start ("Arial" is not listed): the first
-        # Down selects the first family; from there every key moves the
-        # selection, and the window follows.
+        # "Arial"'s twin is selected at the start: Down selects the next
+        # family; from there every key moves the selection, and the window
+        # follows.
+        twin = FAMILIES.index("Liberation Sans")
         self.app.key("Down")
-        xharness.wait_for(lambda: self.selected_families() == [FAMILIES[0]], 5, "the first family after Down")
+        xharness.wait_for(lambda: self.selected_families() == [FAMILIES[twin + 1]], 5, "the next family after Down")
         steps = [("Home", 0), ("Down", 1), ("Down", 2), ("Down", 3), ("Down", 4), ("End", 7), ("Up", 6)]
         for key, index in steps:
             family = FAMILIES[index]
@@ -239,15 +241,15 @@ class MainWindowAccessibilityTest(a11y.SessionTest):
             self.app.key("Tab")
         self.wait_focus("Reset to default", "tabbing to the reset button")
         self.app.key("space")
-        xharness.wait_for(lambda: self.title_label().name == "Arial", 5, 'the title "Arial"')
+        xharness.wait_for(lambda: self.title_label().name == "Liberation Sans", 5, '"Arial"\'s twin in the title')
 
     def test_reset_to_default(self):
         self.press_reset()
         self.assertEqual(text_of(self.one("text")).splitlines(), DEFAULT_TEXT)
         for name in CHECK_BOXES:
             self.assertFalse(has(self.one("check box", name), a11y.pyatspi.STATE_CHECKED), name)
-        # "Arial" is installed here only as its stand-in.
-        self.assertIn(self.selected_families(), ([], ["Liberation Sans"]), self.tree())
+        # "Arial" is installed here only as its metric twin, selected.
+        self.assertEqual(self.selected_families(), ["Liberation Sans"], self.tree())
 
     # "Arial" is installed only as its metric twin, whose sizes the box offers.
     def test_reset_offers_sizes_for_arial(self):

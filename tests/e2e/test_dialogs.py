@@ -18,8 +18,10 @@ from xharness import shape_pixels, wait_for
 
 MAGENTA = (255, 0, 255)
 BLUE, RED = (0, 0, 255), (255, 0, 0)
-# Items of the main window's menu, counted by Down from the opened menu.
-SETUP, ABOUT = 4, 5
+AQUA, LIME, BLACK, WHITE = (0, 255, 255), (0, 255, 0), (0, 0, 0), (255, 255, 255)
+# Items of the main window's menu: Down counts from the top of the opened
+# menu, Up from its bottom ("About" is next to last, whatever comes between).
+SETUP, ABOUT = ("Down", 5), ("Up", 2)
 # Places inside the settings window's client area (the skin group box sits at 6, 5).
 MAIL_LABEL = (6 + 86, 5 + 68, 223, 15)
 WEB_LABEL = (6 + 86, 5 + 87, 222, 13)
@@ -75,7 +77,8 @@ class DialogsTest(a11y.ProgramFolderSession):
         self.app.key("Menu")
         self.wait(self.app.popup, "the popup menu")
         time.sleep(0.2)  # the menu takes keys once it has grabbed the keyboard
-        self.app.key(*["Down"] * item, "Return")
+        key, count = item
+        self.app.key(*[key] * count, "Return")
         win = self.app.wait_window(title, timeout=10)
         return win, a11y.showing_window(self.app, lambda w: w.name == title, title)
 
@@ -201,12 +204,30 @@ class DialogsTest(a11y.ProgramFolderSession):
         for text in ("Glyphora v1.0", "Installed fonts reader"):
             self.assertIn(text, labels)
         self.assertTrue(any(t.startswith("email: ") for t in labels), labels)
+        self.assertTrue(any(t.startswith("Web page: http") for t in labels), labels)
         self.assertEqual(self.app.geometry(win)[2:], (249, 114))
+        # Opened from the keyboard with the pointer elsewhere, the links show
+        # their own aqua, none the lime of the hover; Tab puts a frame of
+        # black and white dots around the mail link, still in aqua.
+        x, y, _, _ = self.app.geometry(win)
+        self.session.move_pointer(x + 20, y + 20)
+        mail = (51 - 10, 69, 185 + 10, 17)
+        time.sleep(0.3)
+        before = self.colours(win, mail)
+        self.assertIn(AQUA, before)
+        self.assertNotIn(LIME, before)
+        self.app.key("Tab")
+        framed = self.wait(lambda: (lambda c: c if BLACK in c and WHITE in c else None)(self.colours(win, mail)),
+                           "a focus frame on the mail link")
+        self.assertNotIn(LIME, framed)
+        # Escape closes it from there as from the start.
+        self.app.key("Escape")
+        self.wait(lambda: "About Glyphora" not in self.app.mapped_windows(), "the about window hidden by Escape")
+        win, _ = self.choose(ABOUT, "About Glyphora")
         self.app.send_delete(win)
         self.wait(lambda: "About Glyphora" not in self.app.mapped_windows(), "the about window hidden")
         # It is kept: it shows again.
         self.choose(ABOUT, "About Glyphora")
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

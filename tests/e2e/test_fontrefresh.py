@@ -69,6 +69,10 @@ class FontRefreshTest(a11y.SessionTest):
 
     def test_installed_and_removed_fonts_appear_and_go(self):
         self.wait_families(["DejaVu Sans", "DejaVu Serif", "Liberation Sans"], "the starting families")
+        # The first start's "Arial" is not installed: its metric twin is
+        # selected and named in the title.
+        self.wait_selected("Liberation Sans")
+        self.assertEqual(self.title(), ["Liberation Sans"])
         self.app.activate()
 
         def list_focused():
@@ -97,6 +101,13 @@ class FontRefreshTest(a11y.SessionTest):
         self.app.key("Up")
         xharness.wait_for(lambda: self.selected() == ["Liberation Mono"] and self.title() == ["Liberation Mono"],
                           5, "Liberation Mono chosen, with its title")
+
+        # The chosen family's file removed: the title follows the entry the
+        # list selects instead, as a click on it would.
+        os.remove(os.path.join(self.fonts, "LiberationMono-Regular.ttf"))
+        self.wait_families(["DejaVu Sans", "Liberation Sans", "Liberation Serif"], "the chosen family removed")
+        xharness.wait_for(lambda: self.selected() == ["DejaVu Sans"] and self.title() == ["DejaVu Sans"],
+                          5, "the list's new selection in the title")
         self.assertEqual(self.app.close(timeout=5), 0, self.app.stderr())
 
 

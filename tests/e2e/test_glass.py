@@ -284,6 +284,42 @@ class GlassTest(unittest.TestCase):
             s.xdotool("click", "1")
             self.assertEqual(app.wait_exit(10), 0, app.stderr())
 
+    def test_a_drag_moves_the_example_by_the_pointer_travel(self):
+        """A drag by the body with the pointer, under a window manager and
+        without one, with a compositing manager and without one: the window
+        ends exactly the pointer's travel away, and stays there after the
+        activation that follows the drag."""
+        example = os.environ.get("GLYPHORA_GLASS_EXAMPLE")
+        if not example:
+            self.fail("GLYPHORA_GLASS_EXAMPLE is not set")
+        for wm, compositor in ((True, False), (True, True), (False, False), (False, True)):
+            with self.subTest(wm=wm, compositor=compositor), xharness.Session(wm=wm) as s:
+                if compositor:
+                    s.spawn("xcompmgr", ["xcompmgr"])
+                    selection = s.atom("_NET_WM_CM_S0")
+                    xharness.wait_for(lambda: s.display.get_selection_owner(selection) != X.NONE, 10,
+                                      "xcompmgr to own _NET_WM_CM_S0\n" + s.log("xcompmgr"))
+                app = s.start_app(binary=example)
+                app.window = app.wait_window("Glyphora glass")
+                time.sleep(1)  # the first activation's capture done
+                x, y, _, height = app.geometry()
+                # A point of the body, away from the button and the hole.
+                at = (x + 60, y + height - 30)
+                s.xdotool("mousemove", "--sync", *at)
+                time.sleep(0.2)
+                s.xdotool("mousedown", "1")
+                time.sleep(0.2)
+                for i in range(1, 11):
+                    s.xdotool("mousemove", at[0] + 50 * i // 10, at[1] + 30 * i // 10)
+                    time.sleep(0.05)
+                time.sleep(0.2)
+                s.xdotool("mouseup", "1")
+                want = (x + 50, y + 30)
+                xharness.wait_for(lambda: app.geometry()[:2] == want, 10,
+                                  f"the window at {want}, not {app.geometry()[:2]}\n{app.stderr()}")
+                time.sleep(1.5)
+                self.assertEqual(app.geometry()[:2], want, app.stderr())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -78,6 +78,27 @@ class PackageTest(unittest.TestCase):
                              (size, size))
         self.assertTrue(os.path.isfile(self.installed(f"share/icons/hicolor/scalable/apps/{APP_ID}.svg")))
 
+    def test_licence_is_stated_in_the_package_and_the_metainfo(self):
+        # /usr/share/doc/<package>/copyright in Debian's machine-readable format:
+        # paragraphs of fields, the header naming the format, every file under
+        # a licence whose text is given in a stand-alone paragraph.
+        with open(self.installed("share/doc/glyphora/copyright"), encoding="utf-8") as f:
+            paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+        fields = [dict(line.split(": ", 1) for line in p.splitlines() if not line.startswith(" "))
+                  for p in paragraphs]
+        self.assertEqual(fields[0]["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertEqual(fields[0]["Upstream-Name"], "Glyphora")
+        files = [p for p in fields if "Files" in p]
+        self.assertEqual([(p["Files"], p["License"]) for p in files], [("*", "GPL-3+")])
+        self.assertIn({"License": "GPL-3+"}, fields)
+        self.assertIn('"/usr/share/common-licenses/GPL-3"', paragraphs[-1])
+        # The licence's text at the top of the source tree, as Debian ships it.
+        source = os.path.join(os.path.dirname(__file__), "..", "..", "LICENSE")
+        with open(source, "rb") as ours, open("/usr/share/common-licenses/GPL-3", "rb") as debian:
+            self.assertEqual(ours.read(), debian.read())
+        with open(self.installed(f"share/metainfo/{APP_ID}.metainfo.xml"), encoding="utf-8") as f:
+            self.assertIn("<project_license>GPL-3.0-or-later</project_license>", f.read())
+
     def test_menu_entry_starts_the_skinned_window(self):
         with open(self.installed(f"share/applications/{APP_ID}.desktop"), encoding="utf-8") as f:
             exec_line = next(line for line in f if line.startswith("Exec="))

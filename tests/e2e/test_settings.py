@@ -18,6 +18,13 @@ DEFAULTS = {
     "FontBold": "0", "FontItalic": "0", "FontUnderline": "0", "FontStrikeOut": "0",
     "MapLeft": "100", "MapTop": "100", "Skin": "Roviz", "ListFontSize": "10",
 }
+# The options group a close stores beside the thirteen values when no option
+# was changed.
+OPTION_DEFAULTS = {
+    "OnlyCoveringFonts": "0", "SampleInList": "0", "CompareFamilies": "", "CompareMode": "Rows",
+    "CompareSize": "24", "CompareBold": "0", "CompareItalic": "0",
+    "CompareLeft": "0", "CompareTop": "0", "CompareWidth": "0", "CompareHeight": "0",
+}
 MAP_CAPTION = "Characters map - Font name: "
 
 _ESCAPES = {"a": "\a", "b": "\b", "f": "\f", "n": "\n", "r": "\r", "t": "\t", "v": "\v",
@@ -107,7 +114,7 @@ class StoredSettingsTest(a11y.SessionTest):
         """Closes the main window from outside; the stored values afterwards."""
         self.assertEqual(self.app.close(), 0, self.app.stderr())
         groups = read_settings(self.conf)
-        self.assertEqual(list(groups), ["Glyphora"], groups)
+        self.assertEqual(list(groups), ["Glyphora", "Options"], groups)
         return groups["Glyphora"]
 
     # -- the program's windows through AT-SPI --------------------------------
@@ -142,10 +149,11 @@ class StoredSettingsTest(a11y.SessionTest):
         self.start()
         self.assertEqual(self.app.geometry()[:2], (20, 20))
         state = self.window_state()
-        del state["selected"]  # "Arial" is installed here only as its stand-in
-        self.assertEqual(state, {"title": ["Arial"], "checked": [], "size": "10", "text": DEFAULT_TEXT},
-                         self.tree())
-        self.assertEqual(self.open_map("Arial"), (100, 100))
+        # "Arial" is installed here only as its metric twin: shown and selected,
+        # while the stored name stays "Arial" (DEFAULTS).
+        self.assertEqual(state, {"title": ["Liberation Sans"], "selected": ["Liberation Sans"], "checked": [],
+                                 "size": "10", "text": DEFAULT_TEXT}, self.tree())
+        self.assertEqual(self.open_map("Liberation Sans"), (100, 100))
 
         self.assertEqual(self.close_and_read(), DEFAULTS)
 

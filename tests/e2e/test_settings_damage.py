@@ -11,7 +11,7 @@ import unittest
 import a11y
 import xharness
 from a11y import has, is_box
-from test_settings import DEFAULTS, is_main_window, read_settings
+from test_settings import DEFAULTS, OPTION_DEFAULTS, is_main_window, read_settings
 from xharness import viewable
 
 GOOD_LINES = b"FontName=DejaVu Serif\nSkin=Vellum\nListFontSize=12\n"
@@ -97,7 +97,7 @@ class DamagedSettingsTest(a11y.SessionTest):
                 # Nothing else is shown: no skin error from placeholders.
                 self.assertEqual(self.app.mapped_windows(), ["Glyphora"])
                 self.assertEqual(self.app.close(), 0, self.app.stderr())
-                self.assertEqual(read_settings(self.conf), {"Glyphora": stored})
+                self.assertEqual(read_settings(self.conf), {"Glyphora": stored, "Options": OPTION_DEFAULTS})
                 if message is not None:
                     with open(self.conf + ".bad", "rb") as f:
                         self.assertEqual(f.read(), data)
@@ -121,7 +121,7 @@ class DamagedSettingsTest(a11y.SessionTest):
             self.press(box, "Stay")
             self.assertTrue(viewable(self.app.window))
         self.assertEqual(self.app.close(), 0, self.app.stderr())
-        self.assertEqual(read_settings(self.conf), {"Glyphora": DEFAULTS})
+        self.assertEqual(read_settings(self.conf), {"Glyphora": DEFAULTS, "Options": OPTION_DEFAULTS})
         self.assertEqual(sorted(os.listdir(self.folder)), ["Glyphora.conf"])
 
     def test_a_folder_in_place_of_the_lock_does_not_hold_the_close(self):
@@ -131,7 +131,7 @@ class DamagedSettingsTest(a11y.SessionTest):
         began = time.monotonic()
         self.assertEqual(self.app.close(), 0, self.app.stderr())
         self.assertLess(time.monotonic() - began, 3)
-        self.assertEqual(read_settings(self.conf), {"Glyphora": DEFAULTS})
+        self.assertEqual(read_settings(self.conf), {"Glyphora": DEFAULTS, "Options": OPTION_DEFAULTS})
         self.assertEqual(sorted(os.listdir(self.folder)), ["Glyphora.conf", "Glyphora.conf.lock.bad"])
 
     def missing_folder_error(self):
@@ -172,7 +172,7 @@ class DamagedSettingsTest(a11y.SessionTest):
         self.assertIsNone(self.app.proc.poll())
         self.press(box, "OK")
         self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
-        self.assertEqual(read_settings(self.conf), {"Glyphora": KEPT})
+        self.assertEqual(read_settings(self.conf), {"Glyphora": KEPT, "Options": OPTION_DEFAULTS})
 
     def test_a_signal_during_the_close_box_quits_without_storing(self):
         # The box came from a logout's signal, or from the user's own close;

@@ -13,7 +13,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import xharness
 from Xlib import X, Xatom, display as xdisplay, error as xerror
-from test_settings import DEFAULTS, read_settings
+from test_settings import DEFAULTS, OPTION_DEFAULTS, read_settings
 
 # A 1 MB sample text of short lines, as the file holds it.
 BIG_TEXT = "\\r\\n".join(f"line {i:06d} of the sample text with some more words" for i in range(20000))
@@ -74,7 +74,7 @@ class EndFromOutsideTest(unittest.TestCase):
                 app.proc.send_signal(sig)
                 self.assertEqual(app.wait_exit(10), 0, app.stderr())
                 groups = read_settings(os.path.join(home, "Glyphora", "Glyphora.conf"))
-                self.assertEqual(groups, {"Glyphora": DEFAULTS})
+                self.assertEqual(groups, {"Glyphora": DEFAULTS, "Options": OPTION_DEFAULTS})
 
     def test_a_kill_during_the_close_leaves_the_old_or_the_new_file(self):
         # One clean close gives the new file and how long a close takes.

@@ -19,9 +19,9 @@ inline void CreateWindows()
     platform::Application::SetExeNameForTest(QStringLiteral(GLYPHORA_PROGRAM));
     MainForm = new TMainForm;
     Form2 = new TForm2;
-    Form4 = new TForm4;
+    Form4 = new TForm4(*MainForm);
     Form3 = new TForm3;
-    Form22 = new TForm22;
+    Form22 = new TForm22(*MainForm);
 }
 
 inline void DestroyWindows()
@@ -29,7 +29,6 @@ inline void DestroyWindows()
     for (QWidget* w : std::initializer_list<QWidget*>{Form22, Form3, Form4, Form2, MainForm})
         delete w;
     MainForm = nullptr;
-    skinui::MainSkinHost = nullptr;
     Form2 = nullptr;
     Form4 = nullptr;
     Form3 = nullptr;

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     QStringList captions;
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Setup", "-", "About",
+    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details", "Setup", "-",
+                                     "Only fonts that have the sample's characters", "Sample text in the list",
+                                     "Compare fonts", "Add to comparison", "Export specimen...", "-", "About",
                                      "Exit"}));
     for (const QAction* a : MainForm->PopupMenu1->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
@@ -65,8 +68,11 @@ TEST_F(Frame, WithoutAMouseTheMenuOpensBelowTheMenuButton)
     for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::SHIFT, Qt::Key_F10)}) {
         QTest::keyClick(MainForm, keys.key(), keys.keyboardModifiers());
         ASSERT_TRUE(QTest::qWaitFor([] { return MainForm->PopupMenu1->isVisible(); }, 2000));
-        EXPECT_EQ(MainForm->PopupMenu1->pos(),
-                  MainForm->MenuButton->mapToGlobal(QPoint(0, MainForm->MenuButton->height())));
+        // Below the button, moved left only as far as the screen's edge asks.
+        const QPoint below = MainForm->MenuButton->mapToGlobal(QPoint(0, MainForm->MenuButton->height()));
+        const QRect screen = MainForm->screen()->availableGeometry();
+        const QMenu* menu = MainForm->PopupMenu1;
+        EXPECT_EQ(menu->pos(), QPoint(std::min(below.x(), screen.right() + 1 - menu->width()), below.y()));
         MainForm->PopupMenu1->hide();
     }
 }

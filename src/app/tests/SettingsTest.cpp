@@ -4,6 +4,7 @@
 
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
+#include <app/Options.h>
 #include <fontctl/SVFontCombos.h>
 #include <platform/core/Application.h>
 #include <platform/desktop/Memo.h>
@@ -72,20 +73,35 @@ TEST_F(StoredSettings, FirstRunShowsTheDefaultsAndCloseStoresAllThirteen)
     start();
     EXPECT_EQ(MainForm->pos(), QPoint(20, 20));
     EXPECT_EQ(Form2->pos(), QPoint(100, 100));
-    EXPECT_EQ(CurrentFontName, "Arial");
-    EXPECT_EQ(MainForm->Label1->text(), "Arial");
+    // The default "Arial" shows as its installed metric twin, selected.
+    EXPECT_EQ(CurrentFontName, "Liberation Sans");
+    EXPECT_EQ(MainForm->Label1->text(), "Liberation Sans");
+    EXPECT_EQ(MainForm->FontListBox1->Item(MainForm->FontListBox1->ItemIndex()), "Liberation Sans");
+    EXPECT_EQ(preview().families().value(0), "Liberation Sans");
     EXPECT_EQ(preview().pointSize(), 10);
     EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText);
     EXPECT_EQ(MainForm->SkinName->text(), "Roviz");
     EXPECT_EQ(MainForm->FontListBox1->FontSize(), 10);
     EXPECT_EQ(MainForm->FontListBox1->ItemHeight(), 20);
     EXPECT_EQ(MainForm->FontSizeBox->Text(), "10");
-    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Arial");
+    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Liberation Sans");
 
     ASSERT_TRUE(closeMain());
-    QList<QByteArray> lines = fileText().split('\n');
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, QList<QByteArray>({"", "FontBold=0", "FontItalic=0", "FontName=Arial", "FontSize=10",
+    // The thirteen, exactly as ever, then the options in a group of their own.
+    const auto sortedLines = [](const QByteArray& text) {
+        QList<QByteArray> lines = text.split('\n');
+        lines.removeAll(QByteArray());
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const QByteArray text = fileText();
+    const qsizetype options = text.indexOf("[Options]\n");
+    ASSERT_GT(options, 0) << text.toStdString();
+    EXPECT_EQ(sortedLines(text.mid(options)),
+              QList<QByteArray>({"CompareBold=0", "CompareFamilies=", "CompareHeight=0", "CompareItalic=0",
+                                 "CompareLeft=0", "CompareMode=Rows", "CompareSize=24", "CompareTop=0",
+                                 "CompareWidth=0", "OnlyCoveringFonts=0", "SampleInList=0", "[Options]"}));
+    EXPECT_EQ(sortedLines(text.left(options)), QList<QByteArray>({"FontBold=0", "FontItalic=0", "FontName=Arial", "FontSize=10",
                                         "FontStrikeOut=0", "FontUnderline=0", "ListFontSize=10", "MainLeft=20",
                                         "MainTop=20", "MapLeft=100", "MapTop=100",
                                         "MemoText=Glyphora\\r\\n\\r\\nABCDEFGHIJKLMNOPQRSTUVWXYZ\\r\\n\\r\\n1234567890",
@@ -135,6 +151,63 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
                              "FontUnderline=1\n", "FontStrikeOut=0\n", "MapLeft=300\n", "MapTop=100\n",
                              "Skin=Vellum\n", "ListFontSize=12\n"})
         EXPECT_TRUE(text.contains(line)) << line << " not in\n" << text.toStdString();
+}
+
+TEST_F(StoredSettings, OptionsAreReadFromTheirGroupAndStoredInTheSameWrite)
+{
+    writeFile("FontName=DejaVu Serif\nMemoText=\u10d0b\n\n"
+              "[Options]\n"
+              "OnlyCoveringFonts=1\n"
+              "SampleInList=1\n"
+              "CompareFamilies=DejaVu Sans\\nLiberation Mono\\n\\nDejaVu Sans\n"
+              "CompareMode=Sideways\n"
+              "CompareSize=0x30\n"
+              "CompareItalic=1\n"
+              "CompareLeft=40\nCompareTop=50\nCompareWidth=600\nCompareHeight=400\n");
+    start();
+    const TOptions& o = MainForm->Options;
+    EXPECT_TRUE(o.onlyCoveringFonts);
+    EXPECT_TRUE(MainForm->OnlyCovering1->isChecked());
+    // The list holds only the families with the sample's Georgian letter.
+    EXPECT_EQ(MainForm->FontListBox1->Items(), QStringList({"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}));
+    EXPECT_TRUE(MainForm->SampleInList1->isChecked());
+    EXPECT_EQ(MainForm->FontListBox1->SampleText(), "\u10d0b");
+    EXPECT_EQ(o.compareFamilies, QStringList({"DejaVu Sans", "Liberation Mono"})); // blank and repeated lines go
+    EXPECT_EQ(o.compareMode, "Rows"); // an unknown mode shows rows
+    EXPECT_EQ(o.compareSize, 48);
+    EXPECT_FALSE(o.compareBold);
+    EXPECT_TRUE(o.compareItalic);
+    EXPECT_EQ(o.compareGeometry, QRect(40, 50, 600, 400));
+
+    MainForm->OnlyCovering1->trigger();
+    EXPECT_FALSE(MainForm->OnlyCovering1->isChecked());
+    EXPECT_EQ(MainForm->FontListBox1->Count(), testsupport::installedFamilies().size());
+    ASSERT_TRUE(closeMain());
+    const QByteArray text = fileText();
+    for (const char* line : {"[Options]\n", "OnlyCoveringFonts=0\n", "SampleInList=1\n",
+                             "CompareFamilies=DejaVu Sans\\nLiberation Mono\n", "CompareMode=Rows\n",
+                             "CompareSize=48\n", "CompareWidth=600\n", "FontName=DejaVu Serif\n"})
+        EXPECT_TRUE(text.contains(line)) << line << " not in\n" << text.toStdString();
+    EXPECT_LT(text.indexOf("[Glyphora]"), text.indexOf("[Options]"));
+}
+
+TEST_F(StoredSettings, AnUnreadableOptionIsReportedAndTheOthersAreRead)
+{
+    const QByteArray original = "[Glyphora]\nFontSize=12\n\n[Options]\nSampleInList=1\n"
+                                "CompareFamilies=DejaVu Sans, Liberation Mono\nCompareSize=30\n"
+                                "CompareWidth=50\nCompareHeight=400\n";
+    QDir().mkpath(home.path() + "/Glyphora");
+    testsupport::putFile(file, original);
+    testsupport::ErrorBoxRecorder box;
+    start();
+    EXPECT_EQ(box.texts(), QStringList({"Invalid data type for 'CompareFamilies'\nThe settings file as it was is "
+                                        "kept as " + file + ".bad."}));
+    EXPECT_EQ(testsupport::fileBytes(file + ".bad"), original);
+    EXPECT_EQ(preview().pointSize(), 12);
+    EXPECT_TRUE(MainForm->Options.sampleInList);
+    EXPECT_TRUE(MainForm->Options.compareFamilies.isEmpty());
+    EXPECT_EQ(MainForm->Options.compareSize, 30);
+    EXPECT_TRUE(MainForm->Options.compareGeometry.isEmpty()); // too narrow to use
 }
 
 TEST_F(StoredSettings, ShowingAgainKeepsWhatTheUserChose)

@@ -29,80 +29,17 @@ protected:
     static void TearDownTestSuite() { testsupport::DestroyWindows(); }
 };
 
-struct ColorCase {
-    const char* text;
-    int red, green, blue;
-};
-
-TEST_F(SkinColorTest, MyColorReadsRedFirstAndBlueLast)
+// The main window's names for the colour parser: each leaves its colour in
+// ParsedColor, and a failed parse leaves the last one.
+TEST_F(SkinColorTest, MyColorAndHexToTColorLeaveTheirColourInParsedColor)
 {
-    const ColorCase cases[] = {
-        {"255,255,255", 255, 255, 255},
-        {"128,128,128", 128, 128, 128},
-        {"0,0,0", 0, 0, 0},
-        {"255,0,0", 255, 0, 0},
-        {"10,20", 10, 0, 20},        // green stays 0 with one comma
-        {"5", 0, 0, 5},              // a lone number is blue
-        {"1,2,3,4", 1, 3, 4},        // green is the number before the last comma
-        {"$FF,0,0", 255, 0, 0},      // each piece is the strict integer conversion
-        {"0x10,x20,$30", 16, 32, 48},
-        {" 1, 2, 3", 1, 2, 3},       // blanks before a number are allowed
-        {"256,0,0", 16, 0, 0},       // "1000000": the fixed positions read shifted digits
-        {"-1,0,0", 255, 255, 255},   // "FFFFFFFF0000"
-    };
-    for (const ColorCase& c : cases) {
-        MainForm->MyColor(QString::fromLatin1(c.text));
-        EXPECT_EQ(MainForm->ParsedColor, platform::RGB(c.red, c.green, c.blue)) << c.text;
-    }
-}
-
-TEST_F(SkinColorTest, MyColorFailsOnTheOffendingPiece)
-{
-    const struct {
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"", "'' is not a valid integer value"},
-        {"1,2,", "'' is not a valid integer value"},
-        {"1 ,2,3", "'1 ' is not a valid integer value"},
-        {"1,2,3 ", "'3 ' is not a valid integer value"},
-        {"1,g,3", "'g' is not a valid integer value"},
-    };
-    for (const auto& c : cases) {
-        MainForm->ParsedColor = 42;
-        try {
-            MainForm->MyColor(QString::fromLatin1(c.text));
-            ADD_FAILURE() << "no error for " << c.text;
-        } catch (const platform::EConvertError& e) {
-            EXPECT_EQ(e.message(), QString::fromLatin1(c.message)) << c.text;
-        }
-        EXPECT_EQ(MainForm->ParsedColor, 42) << "a failed parse leaves the last colour";
-    }
-}
-
-TEST_F(SkinColorTest, HexToTColorTakesBlueGreenRedPairs)
-{
+    MainForm->MyColor(QStringLiteral("10,20,30"));
+    EXPECT_EQ(MainForm->ParsedColor, platform::RGB(10, 20, 30));
     MainForm->HexToTColor(QStringLiteral("112233"));
     EXPECT_EQ(MainForm->ParsedColor, platform::RGB(0x11, 0x22, 0x33));
-    MainForm->HexToTColor(QStringLiteral("AABBCCDD"));
-    EXPECT_EQ(MainForm->ParsedColor, platform::RGB(0xAA, 0xBB, 0xCC));
-    EXPECT_THROW(MainForm->HexToTColor(QStringLiteral("1122")), platform::EConvertError);
-}
-
-TEST_F(SkinColorTest, SubStr)
-{
-    const struct {
-        const char* text;
-        int from, count;
-        const char* result;
-    } cases[] = {
-        {"abcdef", 1, 2, "ab"}, {"abcdef", 5, 2, "ef"}, {"abcdef", 5, 9, "ef"},
-        {"abcdef", 3, 0, "cdef"}, {"abcdef", 2, -4, "bcdef"}, {"abcdef", 6, 1, "f"},
-        {"abcdef", 7, 1, ""}, {"", 1, 1, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MainForm->SubStr(QString::fromLatin1(c.text), c.from, c.count), QString::fromLatin1(c.result))
-            << c.text << " " << c.from << " " << c.count;
+    EXPECT_THROW(MainForm->MyColor(QStringLiteral("1,g,3")), platform::EConvertError);
+    EXPECT_EQ(MainForm->ParsedColor, platform::RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(MainForm->SubStr(QStringLiteral("abcdef"), 5, 9), "ef");
 }
 
 } // namespace
@@ -173,17 +110,23 @@ TEST_F(SkinApplication, PlacesAndColoursTheControlsFromCoordIni)
     EXPECT_EQ(MainForm->MenuButton->size(), QSize(24, 24));
 }
 
-// The skin windows see the main window through its host interface only.
-TEST_F(SkinApplication, TheSkinWindowsReachTheMainWindowThroughItsHost)
+// The skin windows see the main window through its host's values: the
+// skin in use is SkinName's text, applying one by name puts it in SkinName
+// and on the window, the chosen family is Label1's, the size the list's.
+TEST_F(SkinApplication, TheSkinWindowsReachTheMainWindowThroughItsHostsValues)
 {
-    skinui::TSkinHost* host = skinui::MainSkinHost;
-    ASSERT_EQ(host, static_cast<skinui::TSkinHost*>(MainForm));
-    EXPECT_EQ(host->SkinNameEdit(), MainForm->SkinName);
-    EXPECT_EQ(host->FontNameLabel(), MainForm->Label1);
-    EXPECT_EQ(host->FontList(), MainForm->FontListBox1);
+    skinui::TSkinHost& host = *MainForm;
     writeCoord(kUnusual);
-    host->ZemShowSkin();
+    MainForm->SkinName->setText(QStringLiteral("Other"));
+    host.ApplySkin(QStringLiteral("Test"));
+    EXPECT_EQ(MainForm->SkinName->text(), "Test");
+    EXPECT_EQ(host.SkinInUse(), "Test");
     EXPECT_EQ(MainForm->FontListBox1->geometry(), QRect(300, 40, 200, 150));
+    MainForm->Label1->setText(QStringLiteral("Some Family"));
+    EXPECT_EQ(host.ChosenFontName(), "Some Family");
+    host.SetListFontSize(14);
+    EXPECT_EQ(MainForm->FontListBox1->FontSize(), 14);
+    EXPECT_EQ(host.ListFontSize(), 14);
 }
 
 TEST_F(SkinApplication, WithoutCoordIniEveryValueTakesItsDefault)

@@ -178,17 +178,45 @@ TEST_F(MainWindow, ResetToDefault)
 
     EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText);
     EXPECT_EQ(MainForm->Memo1->toPlainText().count('\n'), 4); // five lines
-    expectChosen("Arial");
+    // "Arial" is no installed family here: title, list, map and sizes show
+    // its metric twin, which draws the preview; the preview keeps the name
+    // "Arial", which is what a close stores.
+    EXPECT_EQ(CurrentFontName, "Liberation Sans");
+    EXPECT_EQ(MainForm->Label1->text(), "Liberation Sans");
+    EXPECT_EQ(list()->Item(list()->ItemIndex()), "Liberation Sans");
+    EXPECT_EQ(Form2->windowTitle(), "Characters map - Font name: Liberation Sans");
+    EXPECT_EQ(platform::FontName(Form2->CharMap1), "Liberation Sans");
+    EXPECT_EQ(MainForm->FontSizeBox->FontName(), "Liberation Sans");
+    EXPECT_EQ(platform::FontName(MainForm->Memo1), "Arial");
     EXPECT_EQ(preview().pointSize(), 10);
-    EXPECT_EQ(preview().families().value(0), "Liberation Sans"); // Arial's stand-in
+    EXPECT_EQ(preview().families().value(0), "Liberation Sans");
     EXPECT_FALSE(preview().bold() || preview().italic() || preview().underline() || preview().strikeOut());
     for (QCheckBox* b : {MainForm->CheckBox1, MainForm->CheckBox2, MainForm->CheckBox3, MainForm->CheckBox4})
         EXPECT_FALSE(b->isChecked());
-    // "Arial" is no installed family here: the list keeps no selection.
-    EXPECT_EQ(list()->ItemIndex(), -1);
-    // The size box offers the sizes of Arial's metric twin, 10 selected.
     EXPECT_EQ(MainForm->FontSizeBox->Items(), testsupport::standardSizes());
     EXPECT_EQ(MainForm->FontSizeBox->Text(), "10");
+
+    // Ctrl+Z in the preview brings back the text as it was before the reset.
+    MainForm->Memo1->setFocus();
+    QTest::keyClick(MainForm->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(MainForm->Memo1->Text(), "typed");
+    QTest::keyClick(MainForm->Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText);
+}
+
+TEST_F(MainWindow, TheHighlightNamesTheShownFamilyAfterAListSizeChangeOrAFontsChange)
+{
+    clickFamily("DejaVu Serif");
+    // A new list size (the settings window's) refills the list.
+    MainForm->FontListBox1->SetFontSize(16);
+    EXPECT_EQ(list()->Item(list()->ItemIndex()), "DejaVu Serif");
+    expectChosen("DejaVu Serif");
+    // A refill that still lists the shown family keeps it highlighted, even
+    // when the list's own choice was elsewhere.
+    list()->SetItemIndex(0);
+    list()->FontsChanged();
+    EXPECT_EQ(list()->Item(list()->ItemIndex()), "DejaVu Serif");
+    expectChosen("DejaVu Serif");
 }
 
 TEST_F(MainWindow, MapShowsTheCharacterMapWindow)

@@ -43,9 +43,10 @@ TEST(AboutWindow, LaysOutItsPartsOverTheGradient)
     for (const auto& p : parts) {
         ASSERT_NE(p.part, nullptr) << p.name;
         EXPECT_EQ(p.part->objectName(), p.name);
-        // A caption may take free room beside its place, never less than it.
+        // A caption may take free room beside its place, never less than it;
+        // a link grows about its middle to its line's height.
         EXPECT_TRUE(p.part->geometry().contains(p.bounds)) << p.name;
-        EXPECT_EQ(p.part->geometry().top(), p.bounds.top()) << p.name;
+        EXPECT_LE(std::abs(p.part->geometry().center().y() - p.bounds.center().y()), 1) << p.name;
         if (p.part != form.VrGradient1 && p.part != form.bvlFrame) {
             EXPECT_TRUE(form.bvlFrame->geometry().contains(p.part->geometry())) << p.name;
         }
@@ -61,10 +62,13 @@ TEST(AboutWindow, LaysOutItsPartsOverTheGradient)
     EXPECT_EQ(form.lblPurpose->text(), "Installed fonts reader");
     for (QLabel* label : {form.lblProductName, form.lblPurpose, static_cast<QLabel*>(form.ShellLink1),
                           static_cast<QLabel*>(form.ShellLink2)})
+    {
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "not cut";
+        EXPECT_LE(label->fontMetrics().height(), label->height()) << "descenders not cut";
+    }
     EXPECT_FALSE(form.imgIcon->pixmap().isNull());
     EXPECT_TRUE(form.ShellLink1->text().startsWith("email: "));
-    EXPECT_TRUE(form.ShellLink2->text().startsWith("Web page:: "));
+    EXPECT_TRUE(form.ShellLink2->text().startsWith("Web page: https"));
     for (widgets::TShellLink* link : {form.ShellLink1, form.ShellLink2}) {
         EXPECT_EQ(link->LabelFont().Color, QColor(0, 255, 255));
         EXPECT_EQ(link->FocusFont().Color, QColor(0, 255, 0));

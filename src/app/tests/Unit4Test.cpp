@@ -102,7 +102,15 @@ TEST_F(SettingsWindow, LaysOutItsPartsAtTheirBuiltInPlaces)
         {Form4->FontSizeComboBox1, {142, 18, 165, 21}, nullptr},
     };
     for (const auto& p : parts) {
-        EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        auto* link = qobject_cast<widgets::TShellLink*>(p.part);
+        if (!link) {
+            EXPECT_EQ(p.part->geometry(), p.bounds) << p.part->objectName().toStdString();
+        } else {
+            // A link grows about its middle to its line, descenders and underline shown.
+            EXPECT_TRUE(link->geometry().contains(p.bounds)) << link->objectName().toStdString();
+            EXPECT_LE(std::abs(link->geometry().center().y() - p.bounds.center().y()), 1);
+            EXPECT_LE(link->fontMetrics().height(), link->height());
+        }
         if (p.caption) {
             EXPECT_EQ(static_cast<QLabel*>(p.part)->text(), p.caption);
         }
@@ -181,10 +189,12 @@ TEST_F(SettingsWindow, ASizePickedSetsTheFontListSize)
     Form4->show();
     const int index = Form4->FontSizeComboBox1->IndexOf(QStringLiteral("20"));
     ASSERT_GE(index, 0);
+    auto* list = MainForm->FontListBox1;
+    list->SetItemIndex(list->IndexOfName(QStringLiteral("DejaVu Serif")));
     Form4->FontSizeComboBox1->setCurrentIndex(index);
     emit Form4->FontSizeComboBox1->activated(index);
-    EXPECT_EQ(MainForm->FontListBox1->FontSize(), 20);
-    EXPECT_EQ(MainForm->FontListBox1->ItemIndex(), 0) << "the refilled list selects its first family";
+    EXPECT_EQ(list->FontSize(), 20);
+    EXPECT_EQ(list->Item(list->ItemIndex()), "DejaVu Serif") << "the refilled list selects the chosen family";
     Form4->hide();
 }
 

@@ -193,3 +193,38 @@ TEST_F(FontFilterListTest, OnlyFamiliesWithEveryCharacterOfTheSampleAreShown)
 }
 
 } // namespace
+
+namespace {
+
+// A row of the list as painted.
+QImage rowImage(TFontListBox& box, int row)
+{
+    const QRect rect = box.visualRect(box.model()->index(row, 0));
+    return box.viewport()->grab(rect).toImage();
+}
+
+TEST_F(FontFilterListTest, RowsShowTheSampleInTheirOwnFaceAfterTheName)
+{
+    const int row = box->IndexOfName("DejaVu Serif");
+    box->scrollTo(box->model()->index(row, 0));
+    const QImage plain = rowImage(*box, row);
+    box->SetSampleText("Hamburg\r\nsecond line");
+    EXPECT_EQ(box->SampleText(), "Hamburg");
+    const QImage withSample = rowImage(*box, row);
+    const QImage otherSample = (box->SetSampleText("Quixotic"), rowImage(*box, row));
+    EXPECT_NE(withSample, plain);
+    EXPECT_NE(withSample, otherSample);
+    // The sample is drawn in the row's own face: another family draws it otherwise.
+    const int mono = box->IndexOfName("DejaVu Sans Mono");
+    QImage monoRow = rowImage(*box, mono);
+    QImage serifRow = otherSample;
+    const int start = 16 + QFontMetrics(box->font()).horizontalAdvance("DejaVu Sans Mono") * 3 / 5 + 12;
+    EXPECT_NE(monoRow.copy(start, 0, 80, monoRow.height()), serifRow.copy(start, 0, 80, serifRow.height()));
+    // The glyph still comes first, in the same place.
+    EXPECT_EQ(withSample.copy(2, 2, 12, 12), plain.copy(2, 2, 12, 12));
+    // An empty or blank first line shows names only.
+    box->SetSampleText("  \r\nsecond");
+    EXPECT_EQ(rowImage(*box, row), plain);
+}
+
+} // namespace

@@ -103,12 +103,12 @@ TEST_F(FontListBoxTest, FontChangeSetsItemHeightAndRefills)
     EXPECT_EQ(box->ItemHeight(), 28);
     QApplication::processEvents(); // the view lays its items out again
     EXPECT_EQ(box->visualRect(box->model()->index(1, 0)), QRect(0, 28, box->viewport()->width(), 28));
-    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(box->ItemIndex(), 3) << "the chosen family again";
     EXPECT_EQ(box->Items(), testsupport::installedFamilies());
 
     box->SetItemIndex(5);
     platform::SetFontName(box.get(), "Arial"); // any font change refills
-    EXPECT_EQ(box->ItemIndex(), 0);
+    EXPECT_EQ(box->ItemIndex(), 5);
     EXPECT_EQ(box->ItemHeight(), 28);
 
     box->SetFontSize(0); // no such size: nothing changes
@@ -289,6 +289,18 @@ TEST_F(FontListBoxTest, RefillAfterAFontChangeKeepsTheChosenFamilyAndTheFilter)
     box->FontsChanged();
     EXPECT_EQ(box->ItemIndex(), 0);
     EXPECT_EQ(changed, 3);
+    EXPECT_TRUE(clicks.isEmpty());
+}
+
+TEST_F(FontListBoxTest, ASizeChangeSelectsTheChosenFamilyAgainByName)
+{
+    box->SetItemIndex(box->IndexOfName("Liberation Serif"));
+    box->SetFontSize(18);
+    EXPECT_EQ(box->ItemHeight(), 36);
+    EXPECT_EQ(box->Item(box->ItemIndex()), "Liberation Serif");
+    box->SetItemIndex(-1); // nothing chosen: nothing after the refill either
+    box->SetFontSize(12);
+    EXPECT_EQ(box->ItemIndex(), -1);
     EXPECT_TRUE(clicks.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QtMath>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -79,6 +80,40 @@ void FlushDisplay()
 {
     if (xcb_connection_t* connection = X11Connection())
         xcb_flush(connection);
+}
+
+bool MouseButtonsHeld()
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return QGuiApplication::mouseButtons() != Qt::NoButton;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return false;
+    const Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr), &free);
+    constexpr uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3;
+    return pointer && (pointer->mask & buttons) != 0;
+}
+
+QPoint ClientPositionOnScreen(const QWidget* window)
+{
+    const QPoint known = window->geometry().topLeft();
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window->internalWinId())
+        return known;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return known;
+    const Reply<xcb_translate_coordinates_reply_t> reply(
+        xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, xcb_window_t(window->internalWinId()), screen->root, 0, 0),
+            nullptr),
+        &free);
+    if (!reply)
+        return known;
+    const qreal ratio = window->devicePixelRatioF();
+    return QPoint(qRound(reply->dst_x / ratio), qRound(reply->dst_y / ratio));
 }
 
 void Sleep(int milliseconds)

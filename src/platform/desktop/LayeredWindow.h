@@ -3,6 +3,7 @@
 #include <platform/graphics/Colors.h>
 
 #include <QImage>
+#include <QPoint>
 #include <cstdint>
 
 class QWidget;
@@ -31,6 +32,16 @@ void SetLayeredAttributesForTest(int available);
 // Sends every request queued for the display server, so that a change of a
 // window (a move) reaches it before the caller waits.
 void FlushDisplay();
+
+// Whether a mouse button is held down now, as the display server knows it:
+// also while the window manager has the pointer (moving a window).
+bool MouseButtonsHeld();
+
+// Where the display server has the top-left corner of the top-level
+// window's client area now, in logical pixels of the screen; the window's
+// own idea of it (geometry()) where the server cannot be asked. The window's idea lags behind while
+// its move by the window manager has not been reported yet.
+QPoint ClientPositionOnScreen(const QWidget* window);
 
 // Blocks the calling thread for `milliseconds`.
 void Sleep(int milliseconds);

@@ -43,6 +43,18 @@ bool hasBlockBreak(const QString& text)
     return false;
 }
 
+// The text with every CR LF and lone CR as a line feed, checked against the
+// capacity.
+QString PlainText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    if (plain.size() > TMemo::Capacity)
+        throw Exception(QStringLiteral("Text exceeds memo capacity"));
+    return plain;
+}
+
 } // namespace
 
 QString TMemo::Text() const
@@ -66,11 +78,7 @@ QString TMemo::Text() const
 
 void TMemo::SetText(const QString& text)
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(u'\r', u'\n');
-    if (plain.size() > Capacity)
-        throw Exception(QStringLiteral("Text exceeds memo capacity"));
+    const QString plain = PlainText(text);
     setPlainText(plain);
     // Every block break starts a block; those that are no line feed are
     // marked on the blocks they start.
@@ -85,6 +93,19 @@ void TMemo::SetText(const QString& text)
         if (state != 0)
             block.setUserState(state);
     }
+}
+
+void TMemo::ReplaceText(const QString& text)
+{
+    const QString plain = PlainText(text);
+    QTextCursor all(document());
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+    setTextCursor(all);
+    InsertMarked(plain);
+    all.endEditBlock();
+    moveCursor(QTextCursor::Start);
 }
 
 void TMemo::Clear()

@@ -22,6 +22,8 @@ public:
     // Replaces the whole text; CR LF, lone CR and lone LF all break a line.
     // Raises "Text exceeds memo capacity" for a text over the capacity.
     void SetText(const QString& text);
+    // The same, as one step the user can undo (Ctrl+Z brings the text back).
+    void ReplaceText(const QString& text);
     void Clear();
 
     // Font changes between these reach the text once, at the last

@@ -97,7 +97,16 @@ void StartWindowMove(QWidget* window, const QMouseEvent* press)
     window = window->window();
     if (following)
         following->Finish();
-    if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove())
+    // The window manager starts its move from where Qt believes the press
+    // was on the screen. Qt's record of the window's place can be stale
+    // (left at 0, 0 for a window created before it was first placed): the
+    // window manager's move would then jump by that error, so the window
+    // follows the pointer itself instead. The press's own screen position
+    // came from the display server.
+    QWindow* handle = window->windowHandle();
+    const QPoint pressed = press->globalPosition().toPoint();
+    const bool placeKnown = handle && handle->mapToGlobal(press->scenePosition().toPoint()) == pressed;
+    if (placeKnown && handle->startSystemMove())
         return;
     following = new PointerFollower(window, press->globalPosition().toPoint() - window->frameGeometry().topLeft());
 }

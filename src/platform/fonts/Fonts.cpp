@@ -269,16 +269,23 @@ FamilyDetails Fonts::Details(const QString& family)
     if (find(family)) {
         forEachFontOf(family, [&](FcPattern* p) {
             const QString path = fcString(p, FC_FILE);
-            const bool known = std::any_of(details.files.begin(), details.files.end(),
-                                           [&](const FontFile& f) { return f.path == path; });
-            if (!known)
-                details.files.push_back({path, fcString(p, FC_FONTFORMAT)});
+            auto file = std::find_if(details.files.begin(), details.files.end(),
+                                     [&](const FontFile& f) { return f.path == path; });
+            if (file == details.files.end())
+                file = details.files.insert(details.files.end(), {path, fcString(p, FC_FONTFORMAT), {}});
+            // The low half is the face; the high half numbers a variable font's named instances.
+            int index = 0;
+            FcPatternGetInteger(p, FC_INDEX, 0, &index);
+            if (!file->faces.contains(index & 0xFFFF))
+                file->faces.append(index & 0xFFFF);
             const QString style = fcString(p, FC_STYLE);
             if (!style.isEmpty() && !details.styles.contains(style))
                 details.styles.append(style);
         });
         std::sort(details.files.begin(), details.files.end(),
                   [](const FontFile& a, const FontFile& b) { return a.path < b.path; });
+        for (FontFile& file : details.files)
+            std::sort(file.faces.begin(), file.faces.end());
         details.styles.sort(Qt::CaseInsensitive);
     }
     return *c.details.insert(key, details);

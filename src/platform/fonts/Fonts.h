@@ -28,6 +28,7 @@ struct EnumeratedFont {
 struct FontFile {
     QString path;
     QString format;
+    QList<int> faces; // the family's faces in the file by their index, sorted
 };
 
 // The files and the style names of one installed family.

@@ -1,5 +1,7 @@
 #include "XShape.h"
 
+#include "DeviceScale.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
@@ -74,10 +76,14 @@ std::vector<xcb_void_cookie_t> SendRectangles(xcb_connection_t* connection, xcb_
     return cookies;
 }
 
-// Gives the window the shape; false, and no shape at all, when the server
+// Gives the window the shape, in logical pixels (scaled here to the
+// window's device pixels); false, and no shape at all, when the server
 // refuses it.
-bool Send(xcb_connection_t* connection, xcb_window_t id, const QRegion* shape)
+bool Send(xcb_connection_t* connection, const QWidget* window, const QRegion* logical)
 {
+    const auto id = xcb_window_t(window->internalWinId());
+    const QRegion device = logical ? ToDevicePixels(*logical, DevicePixelRatio(window)) : QRegion();
+    const QRegion* shape = logical ? &device : nullptr;
     bool refused = false;
     if (!shape) {
         refused = !Accepted(connection, xcb_shape_mask_checked(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
@@ -112,7 +118,7 @@ public:
             return false;
         window->setProperty(kPendingShape, QVariant());
         const QRegion shape = pending.value<QRegion>();
-        Send(connection, xcb_window_t(window->internalWinId()), &shape);
+        Send(connection, window, &shape);
         return false;
     }
 };
@@ -146,7 +152,7 @@ XShapeResult SetX11BoundingShape(QWidget* window, const QRegion* shape)
         return XShapeResult::Set;
     }
     window->setProperty(kPendingShape, QVariant());
-    return Send(connection, xcb_window_t(window->internalWinId()), shape) ? XShapeResult::Set
+    return Send(connection, window, shape) ? XShapeResult::Set
                                                                           : XShapeResult::Refused;
 }
 

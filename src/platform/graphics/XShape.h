@@ -16,7 +16,9 @@ enum class XShapeResult {
 // server's request length needs, instead of Qt's one request that breaks
 // the connection when it is too long. Qt keeps no mask of its own for such
 // a window, so it never sends one over this shape later. A window not
-// created yet takes the shape when Qt creates it.
+// created yet takes the shape when Qt creates it. The shape is in logical
+// pixels; the server gets it scaled to the window's device pixels, as the
+// mask it was cut from would be (see DeviceScale.h).
 XShapeResult SetX11BoundingShape(QWidget* window, const QRegion* shape);
 
 } // namespace platform

@@ -29,18 +29,19 @@ namespace {
 // The main window's side: the skin name, and a count of skin applications.
 class Host : public skinui::TSkinHost {
 public:
-    QLineEdit* SkinNameEdit() const override { return skinName.get(); }
-    QLabel* FontNameLabel() const override { return label.get(); }
-    fontctl::TFontListBox* FontList() const override { return nullptr; }
-    void ZemShowSkin() override
+    QString SkinInUse() const override { return skinName; }
+    void ApplySkin(const QString& name) override
     {
-        applied << skinName->text();
+        skinName = name;
+        applied << name;
         if (failApplying)
             throw platform::Exception("Cannot open file \"mask_MainForm.bmp\"");
     }
+    QString ChosenFontName() const override { return QString(); }
+    int ListFontSize() const override { return 10; }
+    void SetListFontSize(int) override {}
 
-    std::unique_ptr<QLineEdit> skinName = std::make_unique<QLineEdit>();
-    std::unique_ptr<QLabel> label = std::make_unique<QLabel>();
+    QString skinName;
     QStringList applied;
     bool failApplying = false;
 };
@@ -54,13 +55,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_savedDir = QDir::currentPath();
         platform::Application::SetExeNameForTest(m_dir.path() + "/glyphora");
-        skinui::MainSkinHost = &host;
-        form = std::make_unique<TForm22>();
+        form = std::make_unique<TForm22>(host);
     }
     void TearDown() override
     {
         form.reset();
-        skinui::MainSkinHost = nullptr;
         platform::Application::SetExeNameForTest(QString());
         QDir::setCurrent(m_savedDir);
     }
@@ -78,7 +77,7 @@ protected:
     }
     void open(const QString& inUse)
     {
-        host.skinName->setText(inUse);
+        host.skinName = inUse;
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -175,10 +174,10 @@ TEST_F(Form22Test, SelectingChangesOnlyThePreviewAndChangeSkinAppliesADifferentO
     QTest::keyClick(form->ListBox1, Qt::Key_Down);
     EXPECT_EQ(selected(), "Beta");
     EXPECT_EQ(preview(), QSize(50, 20));
-    EXPECT_EQ(host.skinName->text(), "Alpha") << "the skin in use stays";
+    EXPECT_EQ(host.skinName, "Alpha") << "the skin in use stays";
 
     QTest::keyClick(form->VrShadowButton1, Qt::Key_Space);
-    EXPECT_EQ(host.skinName->text(), "Beta");
+    EXPECT_EQ(host.skinName, "Beta");
     EXPECT_EQ(host.applied, QStringList{"Beta"});
     EXPECT_FALSE(form->isVisible());
 
@@ -202,7 +201,7 @@ TEST_F(Form22Test, CancelAndTheCloseBoxChangeNothing)
         else
             form->VrShadowButton2->click();
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(host.skinName->text(), "Alpha");
+        EXPECT_EQ(host.skinName, "Alpha");
         EXPECT_TRUE(host.applied.isEmpty());
     }
 }
@@ -222,7 +221,7 @@ TEST_F(Form22Test, WithoutSkinsThePanelNamesTheFolderAndChangeSkinOnlyCloses)
         EXPECT_FALSE(form->MySpot->isVisible());
         form->VrShadowButton1->click();
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(host.skinName->text(), "Roviz");
+        EXPECT_EQ(host.skinName, "Roviz");
         EXPECT_TRUE(host.applied.isEmpty());
     }
 }
@@ -243,7 +242,7 @@ TEST_F(Form22Test, ABadPreviewIsReportedAndThePreviousOneStays)
     }
     ASSERT_EQ(errors.texts().size(), 2);
     EXPECT_TRUE(errors.texts()[0].contains("Broken/mask_MainForm.bmp")) << errors.texts()[0].toStdString();
-    EXPECT_TRUE(errors.texts()[1].contains("Empty/Mask_MainForm.bmp")) << errors.texts()[1].toStdString();
+    EXPECT_TRUE(errors.texts()[1].contains("Empty/mask_MainForm.bmp")) << errors.texts()[1].toStdString();
     EXPECT_TRUE(form->isVisible());
 
     // Opening on a skin without a preview reports it and opens all the same.
@@ -264,6 +263,6 @@ TEST_F(Form22Test, ASkinThatFailsToApplyKeepsTheBrowserOpen)
     form->ListBox1->setCurrentRow(1);
     form->VrShadowButton1->click();
     EXPECT_EQ(errors.texts().size(), 1);
-    EXPECT_EQ(host.skinName->text(), "Beta");
+    EXPECT_EQ(host.skinName, "Beta");
     EXPECT_TRUE(form->isVisible());
 }

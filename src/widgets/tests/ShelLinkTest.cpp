@@ -8,6 +8,8 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -74,25 +76,93 @@ TEST_F(LinkLabel, PointerOverShowsTheFocusFontAndLeavingRestoresTheFontOfTheEntr
     EXPECT_EQ(events, (QStringList{"enter:#00ff00", "leave:#00ffff"})) << "events come after the font switch";
 }
 
-TEST_F(LinkLabel, KeyboardFocusShowsTheFocusFontAndSpaceOrEnterOpensTheLink)
+TEST_F(LinkLabel, KeyboardFocusShowsAFrameNotTheFocusFontAndSpaceOrEnterOpensTheLink)
 {
     testsupport::OpenedUrls opened;
     label.SetLink(QStringLiteral("mailto:maker@example.org"));
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(&label, &in);
-    EXPECT_EQ(label.LabelFont().Color, QColor(Qt::green));
-    // The pointer passing over a focused label leaves the focus font on.
+    label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette dark = label.palette();
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    label.setPalette(dark);
+    label.setAutoFillBackground(true);
+    const QImage unfocused = label.grab().toImage();
+    label.move(400, 400); // away from the pointer
+    label.show();
+    label.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&label));
+    label.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(label.hasFocus());
+    EXPECT_EQ(label.LabelFont().Color, QColor(Qt::cyan)) << "the focus is no hover";
+    // A frame of black and white dots around the caption, at the right edge.
+    const QImage focused = label.grab().toImage();
+    const int x = focused.width() - 1;
+    QSet<QRgb> edge;
+    for (int y = 0; y < focused.height(); ++y)
+        edge.insert(focused.pixel(x, y) & 0xFFFFFF);
+    EXPECT_TRUE(edge.contains(0x000000) && edge.contains(0xFFFFFF)) << edge.size();
+    EXPECT_NE(focused, unfocused);
+    // The pointer passing over a focused label shows and takes back the hover font.
     Enter(label);
-    Leave(label);
     EXPECT_EQ(label.LabelFont().Color, QColor(Qt::green));
+    Leave(label);
+    EXPECT_EQ(label.LabelFont().Color, QColor(Qt::cyan));
 
     Key(label, Qt::Key_Space);
     Key(label, Qt::Key_Return);
     EXPECT_EQ(opened.urls.size(), 2);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&label, &out);
-    EXPECT_EQ(label.LabelFont().Color, QColor(Qt::cyan));
+    label.clearFocus();
+    EXPECT_EQ(label.grab().toImage(), unfocused);
     EXPECT_EQ(label.focusPolicy(), Qt::TabFocus) << "reached by Tab";
+}
+
+TEST(ShellLink, TheUnderlineRunsBelowTheDescenders)
+{
+    TShellLink link;
+    link.setText(QStringLiteral("gypq"));
+    QFont font = Underlined(Qt::black).Font;
+    font.setPixelSize(11);
+    link.SetLabelFont({font, Qt::black});
+    link.setStyleSheet(QStringLiteral("background: white"));
+    link.setGeometry(0, 0, 60, 8);
+    link.FitHeight();
+    const QImage picture = link.grab().toImage();
+    // Rows by how many pixels of the caption's width are dark.
+    const int width = link.fontMetrics().horizontalAdvance(link.text());
+    QList<int> ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < width; ++x)
+            dark += qGray(picture.pixel(x, y)) < 128;
+        ink << dark;
+    }
+    const auto last = std::find_if(ink.rbegin(), ink.rend(), [](int d) { return d > 0; });
+    ASSERT_NE(last, ink.rend());
+    EXPECT_GE(*last, width - 2) << "the lowest dark row is the underline";
+    // The descenders' tails end just above it, never on it.
+    const int tails = std::max(*std::next(last), *std::next(last, 2));
+    EXPECT_GT(tails, 0);
+    EXPECT_LT(tails, width - 2);
+}
+
+TEST(ShellLink, FitHeightShowsTheWholeLineAboutTheMiddleAndStaysInItsParent)
+{
+    QWidget parent;
+    parent.resize(200, 40);
+    for (const int top : {10, 0, 30}) {
+        TShellLink link(&parent);
+        link.setText(QStringLiteral("glyphora@example.org"));
+        link.setFont(Underlined(Qt::cyan).Font);
+        link.setGeometry(5, top, 150, 8);
+        link.FitHeight();
+        const QRect fitted = link.geometry();
+        EXPECT_GE(fitted.height(), link.fontMetrics().height()) << top;
+        EXPECT_TRUE(parent.rect().contains(fitted)) << top;
+        EXPECT_EQ(fitted.left(), 5);
+        EXPECT_EQ(fitted.width(), 150);
+        if (top == 10) {
+            EXPECT_LE(std::abs(fitted.center().y() - 13), 1) << "about the middle";
+        }
+    }
 }
 
 TEST_F(LinkLabel, ClickHandsTheLinkToTheDesktopAndNothingForEmptyOrOverlongLinks)

@@ -1,0 +1,83 @@
+#include "DeviceScale.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+qreal DevicePixelRatio(const QWidget* window)
+{
+    const QWidget* top = window->window();
+    if (const QWindow* handle = top->windowHandle())
+        return handle->devicePixelRatio();
+    return top->devicePixelRatioF();
+}
+
+int DeviceEdge(int logical, qreal ratio)
+{
+    if (ratio == 1)
+        return logical;
+    return int(std::ceil(logical * ratio - 0.5));
+}
+
+QSize DeviceSize(const QSize& logical, qreal ratio)
+{
+    return QSize(DeviceEdge(logical.width(), ratio), DeviceEdge(logical.height(), ratio));
+}
+
+QRegion ToDevicePixels(const QRegion& logical, qreal ratio)
+{
+    if (ratio == 1)
+        return logical;
+    // Each band's rectangles scale to device rectangles that meet where the
+    // logical ones met, so the union is the scaled mask exactly.
+    std::vector<QRect> rects;
+    rects.reserve(size_t(logical.rectCount()));
+    for (const QRect& r : logical) {
+        const int left = DeviceEdge(r.left(), ratio);
+        const int top = DeviceEdge(r.top(), ratio);
+        const int right = DeviceEdge(r.left() + r.width(), ratio);
+        const int bottom = DeviceEdge(r.top() + r.height(), ratio);
+        if (right > left && bottom > top)
+            rects.emplace_back(left, top, right - left, bottom - top);
+    }
+    QRegion device;
+    device.setRects(rects.data(), int(rects.size()));
+    return device;
+}
+
+QImage ScaledNearest(const QImage& image, const QSize& size)
+{
+    const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+        ? image
+        : image.convertToFormat(QImage::Format_RGB32);
+    QImage result(size, source.format());
+    if (result.isNull() || source.isNull())
+        return result;
+    const qreal rx = qreal(size.width()) / source.width();
+    const qreal ry = qreal(size.height()) / source.height();
+    // Source column of every device column, worked out once.
+    std::vector<int> columns(size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[size_t(x)] = std::min(int(std::floor((x + 0.5) / rx)), source.width() - 1);
+    int lastRow = -1;
+    for (int y = 0; y < size.height(); ++y) {
+        const int sy = std::min(int(std::floor((y + 0.5) / ry)), source.height() - 1);
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        if (sy == lastRow) {
+            std::copy_n(reinterpret_cast<const QRgb*>(result.constScanLine(y - 1)), size.width(), out);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+        for (int x = 0; x < size.width(); ++x)
+            out[x] = in[columns[size_t(x)]];
+        lastRow = sy;
+    }
+    return result;
+}
+
+} // namespace platform

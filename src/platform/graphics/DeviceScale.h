@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// The window's device pixels per logical pixel, as Qt reports it for the
+// screen the window is on (1 before it has one).
+qreal DevicePixelRatio(const QWidget* window);
+
+// Logical and device pixels are matched by their centres: device pixel i
+// shows logical pixel floor((i + 0.5) / ratio), so a logical edge e lies at
+// device edge ceil(e * ratio - 0.5). At whole ratios every logical pixel is
+// exactly ratio x ratio device pixels.
+int DeviceEdge(int logical, qreal ratio);
+QSize DeviceSize(const QSize& logical, qreal ratio);
+
+// The region's pixels as device pixels: the mask it was cut from, scaled by
+// nearest neighbour with the mapping above.
+QRegion ToDevicePixels(const QRegion& logical, qreal ratio);
+
+// The image scaled to `size` by nearest neighbour with the same mapping
+// (the ratio being size / image size on each axis), as RGB32.
+QImage ScaledNearest(const QImage& image, const QSize& size);
+
+} // namespace platform

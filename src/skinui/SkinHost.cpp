@@ -1,7 +1,0 @@
-#include "SkinHost.h"
-
-namespace skinui {
-
-TSkinHost* MainSkinHost = nullptr;
-
-} // namespace skinui
