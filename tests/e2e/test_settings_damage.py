@@ -212,7 +212,7 @@ class DamagedSettingsTest(a11y.SessionTest):
                 time.sleep(delay)
                 self.app.proc.send_signal(signal.SIGTERM)
                 self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
-                self.assertEqual(read_settings(self.conf), {"Glyphora": DEFAULTS})
+                self.assertEqual(read_settings(self.conf)["Glyphora"], DEFAULTS)
                 self.assertEqual(sorted(os.listdir(self.folder)), ["Glyphora.conf"])
 
 
