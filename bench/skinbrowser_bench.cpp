@@ -78,7 +78,7 @@ void BM_ListDir(benchmark::State& state)
     const QString program = QDir::currentPath();
     for (auto _ : state) {
         Count names;
-        skinui::ListDir(trees[n]->skins(), names, QStringLiteral("*.*"));
+        benchmark::DoNotOptimize(skinui::ListDir(trees[n]->skins(), names, QStringLiteral("*.*")));
         if (names.n != n)
             state.SkipWithError("not every folder was listed");
         QDir::setCurrent(program);

@@ -10,6 +10,9 @@
 class TRirudovSkin : public platform::TBitmap {
 public:
     TRirudovSkin();
+    // Shows an error box, "TRirudovSkin.destroy: DeleteObject failed.", when
+    // the kept region cannot be released: a destructor has no caller to hand
+    // the failure to.
     ~TRirudovSkin() override;
 
     // From another skin: its picture, region and invisible colour, the

@@ -1,6 +1,5 @@
 #include "SkinListing.h"
 
-#include <platform/core/Application.h>
 #include <platform/core/Exception.h>
 #include <platform/core/FileSearch.h>
 #include <platform/core/MessageDlg.h>
@@ -13,7 +12,7 @@ const QString kRoot = QStringLiteral("/");
 
 // Enters a folder, trying once more when the first change fails; false and
 // the warning when both fail.
-bool EnterFolder(const QString& path)
+bool EnterFolder(const QString& path, QStringList& warnings)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -22,8 +21,7 @@ bool EnterFolder(const QString& path)
         } catch (const platform::EInOutError&) {
         }
     }
-    platform::MessageDlg(QStringLiteral("Error occurred by trying to change directory"),
-                         platform::TMsgDlgType::mtWarning);
+    warnings << QStringLiteral("Error occurred by trying to change directory");
     return false;
 }
 
@@ -32,12 +30,10 @@ QString Join(const QString& folder, const QString& name)
     return folder == kRoot ? folder + name : folder + u'/' + name;
 }
 
-} // namespace
-
-void ListDir(const QString& path, TStrings& list, const QString& mask)
+void Walk(const QString& path, TStrings& list, const QString& mask, QStringList& warnings)
 {
     // Enter the folder.
-    if (!EnterFolder(path))
+    if (!EnterFolder(path, warnings))
         return;
     // The search pattern: the path, a slash unless it is the root, the mask.
     const QString pattern = Join(path, mask);
@@ -51,18 +47,32 @@ void ListDir(const QString& path, TStrings& list, const QString& mask)
             if (rec.Name != u"." && rec.Name != u"..") {
                 const QString folder = Join(platform::GetCurrentDir(), rec.Name);
                 list.Add(rec.Name);
-                ListDir(folder, list, mask);
+                Walk(folder, list, mask, warnings);
             }
         } else if (mask != u"*.*") {
             list.Add(rec.Name);
         }
         found = search.FindNext(rec);
-        platform::Application::ProcessMessages();
     }
     search.FindClose();
     // Leave the folder for its parent.
     if (platform::GetCurrentDir() != kRoot)
         platform::ChDir(QStringLiteral(".."));
+}
+
+} // namespace
+
+QStringList ListDir(const QString& path, TStrings& list, const QString& mask)
+{
+    QStringList warnings;
+    Walk(path, list, mask, warnings);
+    return warnings;
+}
+
+void ShowWarnings(const QStringList& warnings)
+{
+    for (const QString& warning : warnings)
+        platform::MessageDlg(warning, platform::TMsgDlgType::mtWarning);
 }
 
 } // namespace skinui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace skinui {
 
@@ -26,8 +27,13 @@ private:
 // Appends the names of the folders below `path`, at every depth and depth
 // first, to `list`; with a mask other than "*.*" also the matching files.
 // The process's current folder is the walk's cursor: it ends at the parent
-// of `path`, or stays where it was when `path` cannot be entered. Pending
-// events are processed after every entry.
-void ListDir(const QString& path, TStrings& list, const QString& mask);
+// of `path`, or stays where it was when `path` cannot be entered. Shows no
+// box and processes no events: it returns a warning, "Error occurred by
+// trying to change directory", for each folder that could not be entered,
+// in the order met, for the window to show (ShowWarnings).
+[[nodiscard]] QStringList ListDir(const QString& path, TStrings& list, const QString& mask);
+
+// Shows each warning in a warning box, one after the other.
+void ShowWarnings(const QStringList& warnings);
 
 } // namespace skinui

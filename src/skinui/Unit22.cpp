@@ -13,7 +13,9 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QHideEvent>
 #include <QLabel>
+#include <QShowEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -158,20 +160,26 @@ TForm22::TForm22(skinui::TSkinHost& host, QWidget* owner)
 void TForm22::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Each showing starts in the list, wherever the focus was left.
+    if (m_open)
+        return;
+    m_open = true;
+    // Each opening starts in the list, wherever the focus was left.
     ListBox1->setFocus();
     // An error while opening is reported; the window opens all the same.
     platform::Application::Guard([this] { FormShow(); });
 }
 
+void TForm22::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A minimise hides the window too, but by the window system.
+    if (!event->spontaneous())
+        m_open = false;
+}
+
 QString TForm22::SkinsFolder() const
 {
     return skinformat::SkinsFolder(platform::Application::ProgramFolder());
-}
-
-void TForm22::ListDir(const QString& path, skinui::TStrings& list, const QString& mask)
-{
-    skinui::ListDir(path, list, mask);
 }
 
 void TForm22::SelectRow(int row)
@@ -191,7 +199,7 @@ void TForm22::FormShow()
     SelectRow(-1);
     ListBox1->clear();
     TSortedItems items(ListBox1);
-    ListDir(SkinsFolder(), items, QStringLiteral("*.*"));
+    skinui::ShowWarnings(skinui::ListDir(SkinsFolder(), items, QStringLiteral("*.*")));
     // Without skins, the panel says so and names the folder searched.
     const bool none = ListBox1->count() == 0;
     NoSkinsLabel->setText(QStringLiteral("No skins found in\n%1").arg(SkinsFolder()));

@@ -39,11 +39,12 @@ public:
     void ListBox1Click();
     void VrShadowButton1Click();
     void VrShadowButton2Click();
-    // Appends the names of the folders below `path` to `list` (see skinui::ListDir).
-    void ListDir(const QString& path, skinui::TStrings& list, const QString& mask);
 
 protected:
+    // The show work runs once per opening: the window manager showing the
+    // window again after a minimise is no new opening.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ShowPreview(const QString& skin);
@@ -51,6 +52,7 @@ private:
     QString SkinsFolder() const;
 
     skinui::TSkinHost& m_host;
+    bool m_open = false; // shown and not closed since
 };
 
 extern TForm22* Form22;

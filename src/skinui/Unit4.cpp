@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
+#include <QShowEvent>
 
 using platform::Application;
 
@@ -142,9 +144,20 @@ TForm4::TForm4(skinui::TSkinHost& host, QWidget* owner)
 void TForm4::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_open)
+        return;
+    m_open = true;
     // An error while the window is being shown is reported and the window is
     // shown all the same.
     Application::Guard([this] { FormShow(); });
+}
+
+void TForm4::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A minimise hides the window too, but by the window system.
+    if (!event->spontaneous())
+        m_open = false;
 }
 
 void TForm4::FormShow()
@@ -157,7 +170,8 @@ void TForm4::FormShow()
     // The installed skins, in the order the folder walk finds them.
     ComboBox1->clear();
     skinui::TItemsOf<QComboBox> items(ComboBox1);
-    ListDir(skinformat::SkinsFolder(Application::ProgramFolder()), items, QStringLiteral("*.*"));
+    skinui::ShowWarnings(skinui::ListDir(skinformat::SkinsFolder(Application::ProgramFolder()), items,
+                                         QStringLiteral("*.*")));
     // The skin in use: the last entry of its name, else the first entry.
     int index = 0;
     const QString inUse = m_host.SkinInUse();
@@ -211,9 +225,4 @@ void TForm4::FontSizeComboBox1Click()
     if (text.isEmpty())
         return;
     m_host.SetListFontSize(platform::StrToInt(text));
-}
-
-void TForm4::ListDir(const QString& path, skinui::TStrings& list, const QString& mask)
-{
-    skinui::ListDir(path, list, mask);
 }

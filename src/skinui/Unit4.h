@@ -46,16 +46,19 @@ public:
     void ComboBox1Click();
     void FontSizeComboBox1Click();
     void GetSkinDetails();
-    void ListDir(const QString& path, skinui::TStrings& list, const QString& mask);
 
 protected:
+    // The show work runs once per opening: the window manager showing the
+    // window again after a minimise is no new opening.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Shows a value in a label of a fixed width, whatever the value holds.
     static void SetCaption(QLabel* label, const QString& value);
 
     skinui::TSkinHost& m_host;
+    bool m_open = false; // shown and not closed since
 };
 
 extern TForm4* Form4;

@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +150,28 @@ TEST_F(SettingsWindow, ShowSelectsTheSkinInUseWithItsAuthorAndTheListSize)
     EXPECT_TRUE(Form4->Label5->text().contains(TForm4::DefaultArtist)) << "a skin without coord.ini: defaults";
     EXPECT_TRUE(Form4->ShellLink1->text().contains(TForm4::DefaultEmail));
     EXPECT_EQ(Form4->ShellLink2->Link(), TForm4::DefaultWeb);
+    Form4->hide();
+}
+
+// The window manager hides and shows a minimised window again (spontaneous
+// events): no new opening, so the skins are not listed again; the next
+// opening lists afresh.
+TEST_F(SettingsWindow, ARestoreAfterAMinimiseDoesNotListTheSkinsAgain)
+{
+    Form4->show();
+    pick("Bare");
+    addSkin("Later", nullptr);
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    qApp->notify(Form4, &hide); // as the window system delivers it
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    qApp->notify(Form4, &show);
+    EXPECT_EQ(skinItems().size(), 2);
+    EXPECT_EQ(Form4->ComboBox1->currentText(), "Bare");
+    Form4->hide();
+    Form4->show();
+    EXPECT_EQ(skinItems().size(), 3);
     Form4->hide();
 }
 

@@ -10,6 +10,7 @@
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -265,4 +267,30 @@ TEST_F(Form22Test, ASkinThatFailsToApplyKeepsTheBrowserOpen)
     EXPECT_EQ(errors.texts().size(), 1);
     EXPECT_EQ(host.skinName, "Beta");
     EXPECT_TRUE(form->isVisible());
+}
+
+// The window manager hides and shows a minimised window again (spontaneous
+// events): that is no new opening, so the list is not walked again and the
+// choice the user has not applied yet stays. A new opening lists afresh.
+TEST_F(Form22Test, ARestoreAfterAMinimiseKeepsTheListAndThePendingChoice)
+{
+    skin("Alpha", 40, 30);
+    skin("Beta", 50, 20);
+    open("Alpha");
+    form->ListBox1->setCurrentRow(1);
+    skin("Gamma", 30, 30);
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    qApp->notify(form.get(), &hide); // as the window system delivers it
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    qApp->notify(form.get(), &show);
+    EXPECT_EQ(listed(), QStringList({"Alpha", "Beta"}));
+    EXPECT_EQ(selected(), "Beta");
+    EXPECT_EQ(preview(), QSize(50, 20));
+
+    form->close();
+    open("Alpha");
+    EXPECT_EQ(listed(), QStringList({"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(selected(), "Alpha");
 }

@@ -53,7 +53,7 @@ protected:
     QStringList list(const QString& mask = QStringLiteral("*.*"))
     {
         Names names;
-        ListDir(skins(), names, mask);
+        EXPECT_TRUE(ListDir(skins(), names, mask).isEmpty());
         return names.names;
     }
 
@@ -138,6 +138,8 @@ TEST_F(SkinListingTest, TheCurrentFolderEndsAtTheProgramFolder)
     EXPECT_EQ(QDir::currentPath() + u'/', program());
 }
 
+// The walk shows no box: it returns its warnings, and ShowWarnings shows
+// them in warning boxes in the same order.
 TEST_F(SkinListingTest, AMissingFolderWarnsOnceListsNothingAndStaysPut)
 {
     ASSERT_TRUE(QDir(skins()).removeRecursively());
@@ -147,12 +149,15 @@ TEST_F(SkinListingTest, AMissingFolderWarnsOnceListsNothingAndStaysPut)
 
     Names names;
     names.names = QStringList{"kept"};
-    ListDir(skins(), names, "*.*");
+    const QStringList warnings = ListDir(skins(), names, "*.*");
 
     EXPECT_EQ(names.names, QStringList{"kept"});
-    EXPECT_EQ(boxes.texts(), QStringList{kWarning});
-    EXPECT_EQ(boxes.captions(), QStringList{"Warning"});
+    EXPECT_EQ(warnings, QStringList{kWarning});
+    EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(QDir::currentPath(), before);
+    skinui::ShowWarnings(warnings + QStringList{"second"});
+    EXPECT_EQ(boxes.texts(), QStringList({kWarning, "second"}));
+    EXPECT_EQ(boxes.captions(), QStringList({"Warning", "Warning"}));
 }
 
 TEST_F(SkinListingTest, ASubFolderThatCannotBeEnteredWarnsAndTheWalkGoesOn)
@@ -161,25 +166,26 @@ TEST_F(SkinListingTest, ASubFolderThatCannotBeEnteredWarnsAndTheWalkGoesOn)
     folder("Gone/Inside");
     folder("Blue/Green");
     folder("Red");
-    MessageBoxRecorder boxes;
     Names names;
     names.onAdd = [this](const QString& name) {
         if (name == u"Gone")
             QDir(skins("Gone")).removeRecursively();
     };
 
-    ListDir(skins(), names, "*.*");
+    const QStringList warnings = ListDir(skins(), names, "*.*");
 
     ExpectTree(names.names, {{"Gone", {}}, {"Blue", {"Green"}}, {"Red", {}}});
-    EXPECT_EQ(boxes.texts(), QStringList{kWarning});
+    EXPECT_EQ(warnings, QStringList{kWarning});
     EXPECT_EQ(QDir::currentPath() + u'/', program());
 }
 
-TEST_F(SkinListingTest, PendingEventsAreProcessedAfterEveryEntry)
+// No event runs inside the walk: a handler run there (a window shown again,
+// a click) would find the current folder inside a skin folder.
+TEST_F(SkinListingTest, NoEventIsProcessedDuringTheWalk)
 {
     for (const char* name : {"A", "B/C", "B/D", "E"})
         folder(name);
-    // Each name posts an event; by the next name it must have been handled.
+    // Each name posts an event; none is handled before the walk ends.
     struct Counter : QObject {
         int handled = 0;
         bool event(QEvent* e) override
@@ -193,13 +199,15 @@ TEST_F(SkinListingTest, PendingEventsAreProcessedAfterEveryEntry)
     int posted = 0;
     Names names;
     names.onAdd = [&](const QString&) {
-        EXPECT_EQ(counter.handled, posted);
+        EXPECT_EQ(counter.handled, 0);
         QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
         ++posted;
     };
 
-    ListDir(skins(), names, "*.*");
+    EXPECT_TRUE(ListDir(skins(), names, "*.*").isEmpty());
 
     EXPECT_EQ(names.names.size(), 5);
+    EXPECT_EQ(counter.handled, 0);
+    QCoreApplication::sendPostedEvents(&counter);
     EXPECT_EQ(counter.handled, posted);
 }
