@@ -14,6 +14,7 @@ at once.
 """
 import hashlib
 import io
+import multiprocessing
 import os
 import random
 import shutil
@@ -86,6 +87,15 @@ def renamed(base, family):
     return data.getvalue()
 
 
+_BASE = b""
+
+
+def write_renamed(job):
+    path, family = job
+    with open(path, "wb") as f:
+        f.write(renamed(_BASE, family))
+
+
 def stamp_text(count):
     with open(__file__, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()[:16]
@@ -117,10 +127,15 @@ def main():
 
     for src in SYSTEM_FONTS:
         os.symlink(src, os.path.join(fonts, os.path.basename(src)))
-    base = subset_source()
-    for index, family in enumerate(family_names(count)):
-        with open(os.path.join(fonts, f"bench{index:05d}.ttf"), "wb") as f:
-            f.write(renamed(base, family))
+    # Renaming is the slow part at tens of thousands of families: a few
+    # processes share it.
+    global _BASE
+    _BASE = subset_source()
+    jobs = [(os.path.join(fonts, f"bench{index:05d}.ttf"), family)
+            for index, family in enumerate(family_names(count))]
+    with multiprocessing.Pool(min(4, os.cpu_count() or 1)) as pool:
+        for _ in pool.imap_unordered(write_renamed, jobs, chunksize=256):
+            pass
 
     write_conf(out, fonts, cache)
     with open(stamp, "w", encoding="utf-8") as f:

@@ -17,7 +17,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -93,8 +94,7 @@ void TMainForm::CreateParts()
     // Fonts installed or removed: the mirror list follows the font list, so
     // that a click still finds its entry's title at the same index.
     FontListBox1->OnFontsChanged = Application::Guarded([this] {
-        ListBox1->clear();
-        ListBox1->addItems(FontListBox1->AllItems());
+        Mirror->setStringList(FontListBox1->AllItems());
         FollowFontsChange();
     });
 
@@ -146,7 +146,11 @@ void TMainForm::CreateParts()
     FontSizeBox->setAccessibleName(QStringLiteral("Font size"));
     FontSizeBox->OnClick = Application::Guarded([this] { FontSizeBoxClick(); });
 
-    ListBox1 = part(new QListWidget(this), "ListBox1", {316, 6, 27, 28});
+    // The hidden mirror holds its entries as one list of names: at tens of
+    // thousands of families an item object per entry would cost megabytes.
+    ListBox1 = part(new QListView(this), "ListBox1", {316, 6, 27, 28});
+    Mirror = new QStringListModel(ListBox1);
+    ListBox1->setModel(Mirror);
     ListBox1->setVisible(false);
     ListBox1->setEnabled(false);
 
@@ -215,16 +219,10 @@ void TMainForm::FormCreate()
     // 1. The preview's font until the settings are read.
     CurrentFontName = QStringLiteral("Arial");
     // 2. The hidden mirror of the installed families.
-    ListBox1->clear();
-    ListBox1->addItems(platform::Fonts::InstalledFamilies());
+    QStringList mirror = platform::Fonts::InstalledFamilies();
     // 3. Without the pseudo entry "Default".
-    int i = 0;
-    while (i != ListBox1->count()) {
-        if (ListBox1->item(i)->text() == u"Default")
-            delete ListBox1->takeItem(i);
-        else
-            ++i;
-    }
+    mirror.removeAll(QStringLiteral("Default"));
+    Mirror->setStringList(mirror);
 }
 
 void TMainForm::FontListBox1Click()
@@ -240,8 +238,9 @@ void TMainForm::FontListBox1Click()
     FontSizeBox->SetFontName(CurrentFontName);
     SelectPreviewSize();
     // 5. The title from the mirror list.
-    if (const QListWidgetItem* mirror = ListBox1->item(FontListBox1->SourceIndex(index)))
-        Label1->setText(mirror->text());
+    const int source = FontListBox1->SourceIndex(index);
+    if (source >= 0 && source < Mirror->rowCount())
+        Label1->setText(Mirror->index(source).data().toString());
     // 6. and 7. The character map window follows.
     SetCharMapFont();
 }

@@ -17,7 +17,8 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -55,7 +56,8 @@ public:
     QCheckBox* CheckBox3 = nullptr;
     QCheckBox* CheckBox4 = nullptr;
     fontctl::TFontSizeComboBox* FontSizeBox = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    QListView* ListBox1 = nullptr;
+    QStringListModel* Mirror = nullptr; // ListBox1's entries
     QFrame* VrBlotter1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

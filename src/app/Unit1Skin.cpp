@@ -14,7 +14,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QStringListModel>
+
+#include <algorithm>
 
 using platform::Application;
 
@@ -90,8 +92,12 @@ void TMainForm::ZemShowSkin()
     box(Memo1, skinformat::kMemoText);
     // 4. The file closes with `ini`.
     // 5. The selection back on the current font, without the click handler.
-    const QList<QListWidgetItem*> found = ListBox1->findItems(CurrentFontName, Qt::MatchFixedString);
-    FontListBox1->SetItemIndex(found.isEmpty() ? -1 : FontListBox1->ShownIndex(ListBox1->row(found.front())));
+    const QStringList mirror = Mirror->stringList();
+    const auto found = std::find_if(mirror.cbegin(), mirror.cend(), [this](const QString& name) {
+        return name.compare(CurrentFontName, Qt::CaseInsensitive) == 0;
+    });
+    FontListBox1->SetItemIndex(
+        found == mirror.cend() ? -1 : FontListBox1->ShownIndex(static_cast<int>(found - mirror.cbegin())));
 }
 
 QString TMainForm::SkinInUse() const

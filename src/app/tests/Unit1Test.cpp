@@ -62,8 +62,9 @@ protected:
 TEST_F(MainWindow, MirrorListHoldsTheInstalledFamiliesWithoutDefault)
 {
     QStringList mirror;
-    for (int i = 0; i < MainForm->ListBox1->count(); ++i)
-        mirror << MainForm->ListBox1->item(i)->text();
+    const QAbstractItemModel* entries = MainForm->ListBox1->model();
+    for (int i = 0; i < entries->rowCount(); ++i)
+        mirror << entries->index(i, 0).data().toString();
     EXPECT_EQ(mirror, testsupport::installedFamilies());
     EXPECT_EQ(list()->Items(), mirror); // same names, same positions
     EXPECT_FALSE(MainForm->ListBox1->isVisible());

@@ -311,15 +311,15 @@ const char* const kGlyph[12] = {
     ".ggggg.bb...", ".......bb...", ".......bb...", ".....bbbbb..",
 };
 
-// The glyph area (12 × 12 at +2, +2) of one item: the glyph on the item's
-// colour, or the plain colour.
-QString glyphAreaFault(const QImage& image, const QRect& item, const QColor& fill, bool glyph)
+// The glyph area (12 × 12, 2 pixels in, its foot on the baseline) of one
+// item: the glyph on the item's colour, or the plain colour.
+QString glyphAreaFault(const QImage& image, const QRect& item, int baseline, const QColor& fill, bool glyph)
 {
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) {
             const char c = glyph ? kGlyph[y][x] : '.';
             const QColor want = c == 'g' ? QColor(128, 128, 128) : c == 'b' ? QColor(Qt::black) : fill;
-            const QColor got = image.pixelColor(item.left() + 2 + x, item.top() + 2 + y);
+            const QColor got = image.pixelColor(item.left() + 2 + x, item.top() + baseline - 12 + y);
             if (got.rgb() != want.rgb())
                 return QString("pixel %1,%2 is %3, not %4").arg(x).arg(y).arg(got.name(), want.name());
         }
@@ -358,13 +358,14 @@ TEST_P(FontListBoxPaintTest, GlyphMarksTrueTypeRowsAndNamesStartSixteenPixelsIn)
         const QColor text = isSelected ? platform::toQColor(platform::clHighlightText)
                                        : box->palette().color(QPalette::Text);
         const bool trueType = testsupport::trueTypeFamilies().contains(name);
-        EXPECT_EQ(glyphAreaFault(image, item, fill, trueType), QString()) << name.toStdString();
-
         QFont font = box->font();
         if (useItemFont) {
-            font.setFamilies({name});
+            font.setFamilies({platform::Fonts::DrawingFamily(name)});
             font.setPixelSize(16);
         }
+        const int baseline = QFontMetrics(font).ascent();
+        EXPECT_EQ(glyphAreaFault(image, item, baseline, fill, trueType), QString()) << name.toStdString();
+
         const QImage want = expectedText(item, font, fill, text, name);
         const QImage got = image.copy(item).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(got.copy(14, 0, item.width() - 14, item.height()),

@@ -1,15 +1,21 @@
 #include "Fonts.h"
 
+#include "FontFaces.h"
+
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
+#include <span>
 
 namespace platform {
 
@@ -17,8 +23,17 @@ namespace {
 
 struct FamilyInfo {
     QString name;
-    bool trueType = false;
-    std::vector<EnumeratedFont> fonts;
+    // The family's fonts in the configuration's font sets: a range of the
+    // cache's patterns, one array for all families.
+    int firstPattern = 0;
+    int patternCount = 0;
+    // Read from them at the first question about the family: the start
+    // reads only the names of tens of thousands of fonts.
+    mutable bool read = false;
+    mutable bool trueType = false;
+    mutable std::vector<EnumeratedFont> fonts;
+    // The font a plain request for the family gets (the list's row face).
+    mutable FcPattern* regular = nullptr;
 };
 
 // The installed family that stands in for a name the system lacks. `alias`
@@ -33,7 +48,10 @@ struct Cache {
     bool loaded = false;
     QStringList families;                  // sorted, with "Default"
     std::vector<FamilyInfo> infos;
-    QHash<QString, int> byFoldedName;      // case-folded name → index in infos
+    std::vector<FcPattern*> patterns;      // by family, in walk order within one
+    // Indexes in infos in the list's order: a lookup by name is a binary
+    // search without regard to case, which needs no key per family.
+    std::vector<int> byName;
     QHash<QString, Substitute> substitutes; // requested name → its stand-in
     // Read per family at its first question (case-folded name → answer).
     QHash<QString, FamilyDetails> details;
@@ -45,6 +63,61 @@ Cache& cache()
 {
     static Cache c;
     return c;
+}
+
+// Two configurations. The program's own holds every installed font and
+// answers the list's questions. The current one, which Qt reads, has the
+// same rules but no fonts of its own: Qt's font database then holds only
+// the families the program hands it (DrawingFamily), read into memory. With
+// tens of thousands of families that spares Qt's copy of every font at
+// start-up, and its fallback search for a character a face lacks walks a
+// handful of families instead of all of them. Font data held in memory
+// also cannot change under the drawing when a file is rewritten in place.
+FcConfig*& fullConfig()
+{
+    static FcConfig* config = nullptr;
+    return config;
+}
+
+void installDrawingConfig()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    FcConfig* drawing = FcInitLoadConfig();
+    if (!drawing)
+        return;
+    // Every font file and folder is rejected: only fonts added to the
+    // application set (Qt's application fonts) remain.
+    static const char* const rejectAll = "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>"
+                                         "<glob>*</glob></rejectfont></selectfont></fontconfig>";
+    FcConfigParseAndLoadFromMemory(drawing, reinterpret_cast<const FcChar8*>(rejectAll), FcFalse);
+    FcConfigSetCurrent(drawing);
+    FcConfigDestroy(drawing); // the current configuration holds it
+}
+
+// The program's configuration, read at the first question.
+FcConfig* config()
+{
+    FcConfig*& full = fullConfig();
+    if (!full) {
+        full = FcInitLoadConfigAndFonts();
+        installDrawingConfig();
+    }
+    return full;
+}
+
+// Reads the configuration and the fonts again.
+void reloadConfig()
+{
+    FcConfig*& full = fullConfig();
+    FcConfig* fresh = FcInitLoadConfigAndFonts();
+    if (!fresh)
+        return;
+    if (full)
+        FcConfigDestroy(full);
+    full = fresh;
 }
 
 QString fcString(FcPattern* p, const char* object, int index = 0)
@@ -70,7 +143,7 @@ bool isSfntOutline(FcPattern* p)
     return outline && (format == u"TrueType" || format == u"CFF");
 }
 
-void addFont(FamilyInfo& info, FcPattern* p)
+void addFont(const FamilyInfo& info, FcPattern* p)
 {
     if (isSfntOutline(p)) {
         info.trueType = true;
@@ -89,22 +162,85 @@ void addFont(FamilyInfo& info, FcPattern* p)
         info.fonts.push_back({static_cast<int>(std::lround(px)), 0, RASTER_FONTTYPE});
 }
 
-void addPattern(Cache& c, FcPattern* p)
+int fcInteger(FcPattern* p, const char* object, int fallback)
 {
-    const QString family = fcString(p, FC_FAMILY);
-    if (family.isEmpty())
+    int value = 0;
+    return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+// How far a font lies from the regular upright face of normal width.
+int regularDistance(FcPattern* p)
+{
+    const int weight = fcInteger(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    const int slant = fcInteger(p, FC_SLANT, FC_SLANT_ROMAN);
+    const int width = fcInteger(p, FC_WIDTH, FC_WIDTH_NORMAL);
+    // FC_WEIGHT_BOOK (75) and FC_WEIGHT_MEDIUM (100) lie either side of
+    // regular (80): the lighter one wins a tie, as a match would choose.
+    const int weightDistance = weight <= FC_WEIGHT_REGULAR ? 2 * (FC_WEIGHT_REGULAR - weight)
+                                                           : 2 * (weight - FC_WEIGHT_REGULAR) + 1;
+    return (slant != FC_SLANT_ROMAN ? 100000 : 0) + 100 * std::abs(width - FC_WIDTH_NORMAL) + weightDistance;
+}
+
+struct Walk {
+    const char* lastFamily = nullptr; // UTF-8 in the configuration's cache
+    int lastIndex = -1;
+    QHash<QString, int> byFolded; // case-folded name → index in infos
+    std::vector<QString> folded;  // by index in infos
+    std::vector<std::pair<FcPattern*, int>> fonts; // (font, family index)
+};
+
+void addPattern(Cache& c, Walk& walk, FcPattern* p)
+{
+    FcChar8* raw = nullptr;
+    if (FcPatternGetString(p, FC_FAMILY, 0, &raw) != FcResultMatch || !raw || !*raw)
         return;
-    const QString key = family.toCaseFolded();
-    auto it = c.byFoldedName.constFind(key);
-    int index;
-    if (it == c.byFoldedName.cend()) {
-        index = static_cast<int>(c.infos.size());
-        c.infos.push_back({family, false, {}});
-        c.byFoldedName.insert(key, index);
-    } else {
-        index = *it;
+    const char* utf8 = reinterpret_cast<const char*>(raw);
+    // A family's fonts usually follow one another: the same name needs no
+    // conversion or lookup.
+    int index = walk.lastIndex;
+    if (!walk.lastFamily || std::strcmp(walk.lastFamily, utf8) != 0) {
+        const QString family = QString::fromUtf8(utf8);
+        const QString key = family.toCaseFolded();
+        auto it = walk.byFolded.constFind(key);
+        if (it == walk.byFolded.cend()) {
+            index = static_cast<int>(c.infos.size());
+            FamilyInfo& info = c.infos.emplace_back();
+            info.name = family;
+            walk.folded.push_back(key);
+            walk.byFolded.insert(key, index);
+        } else {
+            index = *it;
+        }
+        walk.lastFamily = utf8;
+        walk.lastIndex = index;
     }
-    addFont(c.infos[index], p);
+    ++c.infos[index].patternCount;
+    walk.fonts.emplace_back(p, index);
+}
+
+// The fonts of a family.
+std::span<FcPattern* const> patternsOf(const FamilyInfo& info)
+{
+    return std::span<FcPattern* const>(cache().patterns).subspan(static_cast<size_t>(info.firstPattern),
+                                                                  static_cast<size_t>(info.patternCount));
+}
+
+// The family's fonts, TrueType mark and regular face, read once.
+const FamilyInfo& read(const FamilyInfo& info)
+{
+    if (info.read)
+        return info;
+    info.read = true;
+    int best = 0;
+    for (FcPattern* p : patternsOf(info)) {
+        addFont(info, p);
+        const int distance = regularDistance(p);
+        if (!info.regular || distance < best) {
+            info.regular = p;
+            best = distance;
+        }
+    }
+    return info;
 }
 
 void load(Cache& c)
@@ -112,21 +248,59 @@ void load(Cache& c)
     c.loaded = true;
     // The configuration's own font sets hold every font once; walking them
     // is several times cheaper than a font list query over the same fonts.
+    FcConfig* full = config();
+    Walk walk;
     for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
+        if (const FcFontSet* set = FcConfigGetFonts(full, which))
             for (int i = 0; i < set->nfont; ++i)
-                addPattern(c, set->fonts[i]);
+                addPattern(c, walk, set->fonts[i]);
+    }
+    // One array of fonts, family after family.
+    int next = 0;
+    for (FamilyInfo& info : c.infos) {
+        info.firstPattern = next;
+        next += info.patternCount;
+        info.patternCount = 0;
+    }
+    c.patterns.resize(walk.fonts.size());
+    for (const auto& [font, index] : walk.fonts) {
+        FamilyInfo& info = c.infos[static_cast<size_t>(index)];
+        c.patterns[static_cast<size_t>(info.firstPattern + info.patternCount++)] = font;
+    }
+    walk.fonts = {};
+
+    // Sorted by case-folded name, then by name; the pseudo entry is the
+    // index past the families.
+    const int pseudo = static_cast<int>(c.infos.size());
+    const QString pseudoName = QStringLiteral("Default");
+    const QString pseudoFolded = QStringLiteral("default");
+    const auto name = [&](int i) -> const QString& { return i == pseudo ? pseudoName : c.infos[i].name; };
+    const auto folded = [&](int i) -> const QString& { return i == pseudo ? pseudoFolded : walk.folded[i]; };
+    std::vector<int> order(c.infos.size() + 1);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byFolded = folded(a).compare(folded(b));
+        return byFolded != 0 ? byFolded < 0 : name(a) < name(b);
+    });
+    c.families.reserve(static_cast<qsizetype>(order.size()));
+    c.byName.reserve(c.infos.size());
+    for (const int i : order) {
+        c.families.append(name(i));
+        if (i != pseudo)
+            c.byName.push_back(i);
     }
 
-    std::vector<std::pair<QString, QString>> keyed; // (folded, name)
-    keyed.reserve(c.infos.size() + 1);
-    for (const FamilyInfo& info : c.infos)
-        keyed.emplace_back(info.name.toCaseFolded(), info.name);
-    keyed.emplace_back(QStringLiteral("default"), QStringLiteral("Default"));
-    std::sort(keyed.begin(), keyed.end());
-    c.families.reserve(static_cast<qsizetype>(keyed.size()));
-    for (auto& [folded, name] : keyed)
-        c.families.append(std::move(name));
+    // Qt may have read its font database before the program's first
+    // question (a widget drew text): a font added and removed again makes it
+    // read the database anew, now from the configuration without fonts.
+    static bool forgotten = false;
+    if (!forgotten && !c.infos.empty()) {
+        forgotten = true;
+        const QByteArray data = FontFaces::FileData(fcString(c.patterns.front(), FC_FILE));
+        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+    }
 }
 
 // The cache, read on first use.
@@ -141,22 +315,14 @@ Cache& loaded()
 const FamilyInfo* find(const QString& family)
 {
     const Cache& c = loaded();
-    auto it = c.byFoldedName.constFind(family.toCaseFolded());
-    return it == c.byFoldedName.cend() ? nullptr : &c.infos[*it];
-}
-
-// Runs `visit` on every font of the configuration whose family is `family`
-// without regard to case.
-template <typename Visit>
-void forEachFontOf(const QString& family, Visit visit)
-{
+    // The order the list was sorted in: by case-folded name.
     const QString key = family.toCaseFolded();
-    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-        if (const FcFontSet* set = FcConfigGetFonts(nullptr, which))
-            for (int i = 0; i < set->nfont; ++i)
-                if (fcString(set->fonts[i], FC_FAMILY).toCaseFolded() == key)
-                    visit(set->fonts[i]);
-    }
+    const auto it = std::lower_bound(c.byName.cbegin(), c.byName.cend(), key, [&](int i, const QString& folded) {
+        return c.infos[static_cast<size_t>(i)].name.toCaseFolded() < folded;
+    });
+    if (it == c.byName.cend() || c.infos[static_cast<size_t>(*it)].name.toCaseFolded() != key)
+        return nullptr;
+    return &c.infos[static_cast<size_t>(*it)];
 }
 
 // The configuration's substitutes for `family`, best first, each with its
@@ -166,7 +332,7 @@ Substitute substitute(const QString& family)
     FcPattern* pattern = FcPatternCreate();
     const QByteArray utf8 = family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
     // The first installed family of that list is the face a match would pick
@@ -186,7 +352,7 @@ Substitute substitute(const QString& family)
     }
     if (result.face.isEmpty()) {
         FcResult matched = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &matched)) {
+        if (FcPattern* match = FcFontMatch(config(), pattern, &matched)) {
             result.face = fcString(match, FC_FAMILY);
             FcPatternDestroy(match);
         }
@@ -212,6 +378,52 @@ const Substitute& standIn(const QString& family)
     return *it;
 }
 
+// The families handed to Qt, by case-folded name, and the application
+// fonts made of their files (path → Qt's id). They outlive a reload of the
+// fonts: Reload hands the still installed ones to Qt again from their files.
+struct Drawable {
+    QSet<QString> families;
+    QHash<QString, int> files;
+};
+
+Drawable& drawable()
+{
+    static Drawable d;
+    return d;
+}
+
+// Makes sure Qt can draw `info`: each of its files read into memory and
+// given to Qt's font database as an application font.
+void handToQt(const FamilyInfo& info)
+{
+    Drawable& d = drawable();
+    const QString key = info.name.toCaseFolded();
+    if (d.families.contains(key))
+        return;
+    d.families.insert(key);
+    for (FcPattern* p : patternsOf(info)) {
+        const QString path = fcString(p, FC_FILE);
+        if (path.isEmpty() || d.files.contains(path))
+            continue;
+        const QByteArray data = FontFaces::FileData(path);
+        d.files.insert(path, data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data));
+    }
+}
+
+// Qt forgets every family handed to it; those in `keep` (case-folded) that
+// are still installed are read again from their files.
+void handToQtAgain(const QSet<QString>& keep)
+{
+    Drawable& d = drawable();
+    for (const int id : std::as_const(d.files))
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+    d = Drawable{};
+    for (const QString& family : keep)
+        if (const FamilyInfo* info = find(family))
+            handToQt(*info);
+}
+
 } // namespace
 
 QStringList Fonts::InstalledFamilies()
@@ -223,9 +435,12 @@ QStringList Fonts::InstalledFamilies()
     static QElapsedTimer sinceCheck;
     if (c.loaded && (!sinceCheck.isValid() || sinceCheck.hasExpired(1000))) {
         sinceCheck.start();
-        if (!FcConfigUptoDate(nullptr)) {
-            FcInitBringUptoDate();
+        if (!FcConfigUptoDate(config())) {
+            const QSet<QString> handed = drawable().families;
+            reloadConfig();
             c = Cache{};
+            FontFaces::Drop();
+            handToQtAgain(handed);
         }
     }
     return loaded().families;
@@ -234,28 +449,47 @@ QStringList Fonts::InstalledFamilies()
 bool Fonts::IsTrueType(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
-        return info->trueType;
+        return read(*info).trueType;
     const FamilyInfo* substituted = find(standIn(family).face);
-    return substituted && substituted->trueType;
+    return substituted && read(*substituted).trueType;
 }
 
 std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
-        return info->fonts;
+        return read(*info).fonts;
     // A name the configuration aliases to an installed face ("Arial" to its
     // metric twin) is that face; any other missing name has no fonts.
     const Substitute& sub = standIn(family);
     if (const FamilyInfo* info = sub.alias ? find(sub.face) : nullptr)
-        return info->fonts;
+        return read(*info).fonts;
     return {};
 }
 
 QString Fonts::DrawingFamily(const QString& family)
 {
-    if (const FamilyInfo* info = find(family))
-        return info->name;
-    return standIn(family).face;
+    const FamilyInfo* info = find(family);
+    if (!info)
+        info = find(standIn(family).face);
+    if (!info)
+        return {};
+    handToQt(*info);
+    return info->name;
+}
+
+FaceFile Fonts::RegularFace(const QString& family)
+{
+    const FamilyInfo* info = find(family);
+    if (!info || !read(*info).regular)
+        return {};
+    FaceFile face;
+    face.path = fcString(info->regular, FC_FILE);
+    face.index = fcInteger(info->regular, FC_INDEX, 0);
+    face.scalable = fcBool(info->regular, FC_SCALABLE, false);
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetCharSet(info->regular, FC_CHARSET, 0, &chars) == FcResultMatch && chars)
+        face.characters.m_set.reset(FcCharSetCopy(chars), FcCharSetDestroy);
+    return face;
 }
 
 FamilyDetails Fonts::Details(const QString& family)
@@ -266,22 +500,21 @@ FamilyDetails Fonts::Details(const QString& family)
     if (it != c.details.end())
         return *it;
     FamilyDetails details;
-    if (find(family)) {
-        forEachFontOf(family, [&](FcPattern* p) {
+    if (const FamilyInfo* info = find(family)) {
+        for (FcPattern* p : patternsOf(*info)) {
             const QString path = fcString(p, FC_FILE);
             auto file = std::find_if(details.files.begin(), details.files.end(),
                                      [&](const FontFile& f) { return f.path == path; });
             if (file == details.files.end())
                 file = details.files.insert(details.files.end(), {path, fcString(p, FC_FONTFORMAT), {}});
             // The low half is the face; the high half numbers a variable font's named instances.
-            int index = 0;
-            FcPatternGetInteger(p, FC_INDEX, 0, &index);
+            const int index = fcInteger(p, FC_INDEX, 0);
             if (!file->faces.contains(index & 0xFFFF))
                 file->faces.append(index & 0xFFFF);
             const QString style = fcString(p, FC_STYLE);
             if (!style.isEmpty() && !details.styles.contains(style))
                 details.styles.append(style);
-        });
+        }
         std::sort(details.files.begin(), details.files.end(),
                   [](const FontFile& a, const FontFile& b) { return a.path < b.path; });
         for (FontFile& file : details.files)
@@ -295,16 +528,15 @@ FontCoverage Fonts::Coverage(const QString& family)
 {
     Cache& c = loaded();
     if (!c.charsetsRead) {
-        // One pass over the fonts merges each family's sets; a family of one
+        // One pass over the families merges each one's sets; a family of one
         // font shares that font's set.
         c.charsetsRead = true;
-        for (FcSetName which : {FcSetSystem, FcSetApplication}) {
-            const FcFontSet* set = FcConfigGetFonts(nullptr, which);
-            for (int i = 0; set && i < set->nfont; ++i) {
+        for (const FamilyInfo& info : c.infos) {
+            std::shared_ptr<FcCharSet> merged;
+            for (FcPattern* p : patternsOf(info)) {
                 FcCharSet* chars = nullptr;
-                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch || !chars)
+                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) != FcResultMatch || !chars)
                     continue;
-                std::shared_ptr<FcCharSet>& merged = c.charsets[fcString(set->fonts[i], FC_FAMILY).toCaseFolded()];
                 if (!merged) {
                     merged.reset(FcCharSetCopy(chars), FcCharSetDestroy);
                     continue;
@@ -313,10 +545,17 @@ FontCoverage Fonts::Coverage(const QString& family)
                 if (both)
                     merged = both;
             }
+            if (merged)
+                c.charsets.insert(info.name.toCaseFolded(), merged);
         }
     }
     FontCoverage coverage;
-    const auto it = c.charsets.constFind(DrawingFamily(family).toCaseFolded());
+    const FamilyInfo* info = find(family);
+    if (!info)
+        info = find(standIn(family).face);
+    if (!info)
+        return coverage;
+    const auto it = c.charsets.constFind(info->name.toCaseFolded());
     if (it != c.charsets.constEnd())
         coverage.m_set = *it;
     return coverage;
@@ -341,31 +580,46 @@ bool FontCoverage::HasAll(const FontCoverage& needed) const
     return !m_set || !needed.m_set || FcCharSetIsSubset(needed.m_set.get(), m_set.get());
 }
 
+QString FontCoverage::First(char32_t from, int count) const
+{
+    QString text;
+    if (!m_set)
+        return text;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(m_set.get(), map, &next); base != FC_CHARSET_DONE && count > 0;
+         base = FcCharSetNextPage(m_set.get(), map, &next)) {
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE && count > 0; ++word) {
+            for (int bit = 0; bit < 32 && count > 0; ++bit) {
+                const char32_t code = base + 32 * word + bit;
+                if (!(map[word] & (1u << bit)) || code < from || !QChar::isPrint(code) || QChar::isSpace(code))
+                    continue;
+                text += QString::fromUcs4(&code, 1);
+                --count;
+            }
+        }
+    }
+    return text;
+}
+
 void Fonts::Reload()
 {
     // The time stamps fontconfig compares have whole seconds, so a change in
     // the second of the last check would go unseen: read everything again.
     // Folders whose cache is still valid are not scanned.
-    FcInitReinitialize();
+    const QSet<QString> handed = drawable().families;
+    reloadConfig();
     cache() = Cache{};
-    // Qt reads its own font database again when an application font goes:
-    // adding and removing one of the installed files makes it do so, and
-    // new families are then drawn in their own faces.
-    for (const QString& family : InstalledFamilies()) {
-        const FamilyDetails details = Details(family);
-        if (details.files.empty())
-            continue;
-        const int id = QFontDatabase::addApplicationFont(details.files.front().path);
-        if (id >= 0)
-            QFontDatabase::removeApplicationFont(id);
-        break;
-    }
+    FontFaces::Drop();
+    // Qt draws from the files as they are now: a family that is gone is
+    // forgotten, a replaced file is read again.
+    handToQtAgain(handed);
 }
 
 QStringList Fonts::Folders()
 {
     QStringList folders;
-    FcStrList* dirs = FcConfigGetFontDirs(nullptr);
+    FcStrList* dirs = FcConfigGetFontDirs(config());
     while (FcChar8* dir = FcStrListNext(dirs))
         folders.append(QString::fromUtf8(reinterpret_cast<const char*>(dir)));
     FcStrListDone(dirs);

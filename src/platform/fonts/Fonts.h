@@ -47,10 +47,22 @@ public:
     bool Has(char32_t code) const;
     // True when this family has every character `needed` holds.
     bool HasAll(const FontCoverage& needed) const;
+    // Up to `count` printable characters from `from` on, in code point order
+    // (none when nothing is known).
+    QString First(char32_t from, int count) const;
 
 private:
     friend class Fonts;
     std::shared_ptr<_FcCharSet> m_set;
+};
+
+// The file and face index of one font, whether it is scalable, and its
+// characters.
+struct FaceFile {
+    QString path;
+    int index = 0;
+    bool scalable = false;
+    FontCoverage characters;
 };
 
 // What the font system says of the installed fonts, from fontconfig.
@@ -74,7 +86,15 @@ public:
     // installed spelling), else the face fontconfig substitutes, resolved once.
     // Qt is only ever given installed families: asking it for a missing one
     // starts a fallback search that grows faster than the number of families.
+    // Qt's font database holds only the families asked for here: the first
+    // question about a family reads its files into memory and hands them to
+    // Qt, so its font may be drawn from then on.
     static QString DrawingFamily(const QString& family);
+
+    // The font of an installed family that a plain request for it gets:
+    // the upright one of regular weight and normal width, or the nearest.
+    // None (empty path) for a family the system lacks.
+    static FaceFile RegularFace(const QString& family);
 
     // The files, formats and styles of an installed family (matched without
     // regard to case); none for a family the system lacks. Read at the first
@@ -87,8 +107,8 @@ public:
     static FontCoverage Coverage(const QString& family);
 
     // Reads the font configuration and the font folders again, whatever
-    // their time stamps say, and drops every cached answer; Qt's font
-    // database is read again too.
+    // their time stamps say, and drops every cached answer; the families
+    // handed to Qt that are still installed are read again from their files.
     static void Reload();
 
     // The font folders of the configuration and those found inside them;

@@ -3,6 +3,8 @@
 #include <platform/fonts/Fonts.h>
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -115,9 +117,22 @@ TEST(Fonts, CoverageIsTheCharactersOfTheFamilyThatDraws)
     EXPECT_TRUE(platform::FontCoverage().Has(0x1234)); // nothing known: nothing lacking
 }
 
+TEST(Fonts, QtHoldsOnlyTheFamiliesHandedToIt)
+{
+    // Qt's font database starts empty and learns a family when the program
+    // first asks which installed family draws a name.
+    EXPECT_FALSE(QFontDatabase::families().contains("Liberation Mono"));
+    EXPECT_EQ(Fonts::DrawingFamily("liberation mono"), "Liberation Mono");
+    EXPECT_TRUE(QFontDatabase::families().contains("Liberation Mono"));
+    QFont font("Liberation Mono", 20);
+    EXPECT_EQ(QFontInfo(font).family(), "Liberation Mono");
+    EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'W')));
+}
+
 TEST(Fonts, ReloadKeepsTheAnswersOfAnUnchangedSetup)
 {
     const QStringList before = Fonts::InstalledFamilies();
+    EXPECT_EQ(Fonts::DrawingFamily("Glyphora Raster"), "Glyphora Raster");
     Fonts::Reload();
     EXPECT_EQ(Fonts::InstalledFamilies(), before);
     EXPECT_FALSE(Fonts::Coverage("Glyphora Raster").Has(0xE9));
