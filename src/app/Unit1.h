@@ -32,6 +32,7 @@ class TCoolTrayIcon;
 class TMemo;
 } // namespace platform
 namespace widgets {
+class TFocusRing;
 class TKTop;
 class TNoTaskIcon;
 } // namespace widgets
@@ -81,10 +82,12 @@ public:
     QAction* ExportSpecimen1 = nullptr;
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
+    QAction* Minimize1 = nullptr;
     QAction* Exit1 = nullptr;
     platform::TCoolTrayIcon* CoolTrayIcon1 = nullptr;
     widgets::TKTop* KTop1 = nullptr;
     widgets::TNoTaskIcon* NoTaskIcon1 = nullptr;
+    widgets::TFocusRing* FocusRing1 = nullptr;
     TRirudovShapeButton* MenuButton = nullptr;
     TRirudovShapeButton* MinimizeButton = nullptr;
     TRirudovShapeButton* ExitButton = nullptr;

@@ -13,6 +13,8 @@
 #include <skin/SkinFormat.h>
 #include <skinui/Unit22.h>
 #include <skinui/Unit4.h>
+#include <widgets/FocusReturn.h>
+#include <widgets/FocusRing.h>
 #include <widgets/KTop.h>
 #include <widgets/NoTaskIcon.h>
 
@@ -71,7 +73,15 @@ void TMainForm::CreateFrame()
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     item(About1, "About1", "About", &TMainForm::About1Click);
+    // The title button's minimise, for the keyboard: beside "Exit" as the
+    // buttons sit side by side.
+    item(Minimize1, "Minimize1", "Minimize", &TMainForm::MinimizeButtonClick);
     item(Exit1, "Exit1", "Exit", &TMainForm::Exit1Click);
+
+    // The focused control wears a ring that stands out on every skin, and
+    // the keys come back to the window when another of its windows closes.
+    FocusRing1 = new widgets::TFocusRing(this);
+    new widgets::TFocusReturn(this);
 
     CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
     CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));

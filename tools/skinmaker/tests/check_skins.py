@@ -185,6 +185,31 @@ class BundledSkins(unittest.TestCase):
                 self.assertGreaterEqual(contrast((128, 128, 128), back), 1.5, f"grey letter on {back}")
                 self.assertGreaterEqual(contrast(text, back), 4.5, f"names {text} on {back}")
 
+    def test_focus_ring_stands_out_around_every_control(self):
+        # The focused control wears a ring two pixels wide just outside it,
+        # checkered in black and white (widgets::TFocusRing): against each
+        # pixel it lies over, the better of the two must reach 3:1. The list
+        # and the preview sit on the window's face; the panel's controls on
+        # the panel's colour.
+        ring_colours = ((0, 0, 0), (255, 255, 255))
+        for name, folder in self.skins():
+            with self.subTest(skin=name):
+                ini = self.ini(folder)
+                face = read_bmp(os.path.join(folder, "mask_MainForm.bmp"))
+                width, height = size_of(face)
+                under = {}
+                for part in ("FontList", "MemoText"):
+                    l, t, w, h = (ini.getint(part, k) for k in ("Left", "Top", "Width", "Height"))
+                    for y in range(t - 2, t + h + 2):
+                        for x in range(l - 2, l + w + 2):
+                            inside = l <= x < l + w and t <= y < t + h
+                            if not inside and 0 <= x < width and 0 <= y < height and face[y][x] != MAGENTA:
+                                under.setdefault(tuple(face[y][x]), part)
+                under.setdefault(tuple(colour(ini.get("SettingForFont", "BackColor"))), "SettingForFont")
+                for c, part in under.items():
+                    best = max(contrast(r, c) for r in ring_colours)
+                    self.assertGreaterEqual(best, 3.0, f"the ring around {part} on {c}")
+
     def test_masks_are_shaped_and_cut_with_a_solid_edge(self):
         for name, folder in self.skins():
             with self.subTest(skin=name):
