@@ -33,6 +33,10 @@ bool CreateDir(const QString& path);
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);
 // `path` made absolute against the current folder, without resolving links.
 QString AbsolutePath(const QString& path);
+// Writes `bytes` as the whole of `path`, replacing it: a temporary file
+// beside it is renamed over it, so a failure leaves the old file (or none).
+// The reason in the system's words on failure; empty on success.
+QString WriteWholeFile(const QString& path, const QByteArray& bytes);
 // The path up to and including its last "/" (empty when there is none).
 QString ExtractFilePath(const QString& path);
 
