@@ -55,7 +55,6 @@ struct Cache {
     QHash<QString, Substitute> substitutes; // requested name → its stand-in
     // Read per family at its first question (case-folded name → answer).
     QHash<QString, FamilyDetails> details;
-    bool charsetsRead = false;
     QHash<QString, std::shared_ptr<FcCharSet>> charsets; // case-folded family → its characters
 };
 
@@ -527,37 +526,33 @@ FamilyDetails Fonts::Details(const QString& family)
 FontCoverage Fonts::Coverage(const QString& family)
 {
     Cache& c = loaded();
-    if (!c.charsetsRead) {
-        // One pass over the families merges each one's sets; a family of one
-        // font shares that font's set.
-        c.charsetsRead = true;
-        for (const FamilyInfo& info : c.infos) {
-            std::shared_ptr<FcCharSet> merged;
-            for (FcPattern* p : patternsOf(info)) {
-                FcCharSet* chars = nullptr;
-                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) != FcResultMatch || !chars)
-                    continue;
-                if (!merged) {
-                    merged.reset(FcCharSetCopy(chars), FcCharSetDestroy);
-                    continue;
-                }
-                std::shared_ptr<FcCharSet> both(FcCharSetUnion(merged.get(), chars), FcCharSetDestroy);
-                if (both)
-                    merged = both;
-            }
-            if (merged)
-                c.charsets.insert(info.name.toCaseFolded(), merged);
-        }
-    }
     FontCoverage coverage;
     const FamilyInfo* info = find(family);
     if (!info)
         info = find(standIn(family).face);
     if (!info)
         return coverage;
-    const auto it = c.charsets.constFind(info->name.toCaseFolded());
-    if (it != c.charsets.constEnd())
-        coverage.m_set = *it;
+    // Each family's sets merged at its first question; a family of one font
+    // shares that font's set.
+    const QString key = info->name.toCaseFolded();
+    auto it = c.charsets.find(key);
+    if (it == c.charsets.end()) {
+        std::shared_ptr<FcCharSet> merged;
+        for (FcPattern* p : patternsOf(*info)) {
+            FcCharSet* chars = nullptr;
+            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) != FcResultMatch || !chars)
+                continue;
+            if (!merged) {
+                merged.reset(FcCharSetCopy(chars), FcCharSetDestroy);
+                continue;
+            }
+            std::shared_ptr<FcCharSet> both(FcCharSetUnion(merged.get(), chars), FcCharSetDestroy);
+            if (both)
+                merged = both;
+        }
+        it = c.charsets.insert(key, merged);
+    }
+    coverage.m_set = *it;
     return coverage;
 }
 
