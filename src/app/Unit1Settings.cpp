@@ -54,6 +54,13 @@ void writeSetting(platform::TRegIniFile& reg, const QString& section, const TSto
     reg.WriteString(section, s.name, value.toString());
 }
 
+// What opening the store found wrong with its file, in error boxes.
+void showWarnings(const platform::TRegIniFile& reg)
+{
+    for (const QString& warning : reg.Warnings())
+        Application::ShowException(std::make_exception_ptr(platform::Exception(warning)));
+}
+
 // A value that cannot be read or shown is reported, with where the file was
 // kept before anything is written over it.
 void reportUnreadValue(platform::TRegIniFile& reg, const platform::Exception& error)
@@ -129,6 +136,7 @@ void TMainForm::FormShow()
     {
         // Open the store.
         platform::TRegIniFile reg(QStringLiteral("Software"));
+        showWarnings(reg);
         // Read each value into the window, in the table's order. A value that
         // cannot be read or shown is reported and its default taken, so the
         // others are still read and nothing of the file is lost.
@@ -166,6 +174,7 @@ void TMainForm::FormShow()
 void TMainForm::FormClose()
 {
     platform::TRegIniFile reg(QStringLiteral("Software"));
+    showWarnings(reg);
     for (const TStoredSetting& s : StoredSettings())
         writeSetting(reg, kSection, s, s.write(*this));
     for (const TStoredSetting& s : StoredOptions())

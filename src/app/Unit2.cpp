@@ -1,6 +1,10 @@
 #include "Unit2.h"
 
+#include "MapPanel.h"
+#include "UnicodeView.h"
+
 #include <fontctl/CharMap.h>
+#include <fontctl/UnicodeGrid.h>
 #include <platform/core/Application.h>
 #include <platform/core/CodePage.h>
 #include <platform/graphics/Colors.h>
@@ -12,45 +16,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 TForm2* Form2 = nullptr;
 
 namespace {
-
-// Sets a widget's font: the name the form's built-in layout gives it, drawn
-// in its installed stand-in.
-void SetLayoutFont(QWidget* widget, const QString& name, int points)
-{
-    QFont font = widget->font();
-    font.setPointSize(points);
-    widget->setFont(font);
-    platform::SetFontName(widget, name);
-}
-
-// A panel with a lowered bevel and a centred caption, in the button face colour.
-QLabel* NewPanel(QWidget* owner, const QString& name, const QRect& bounds, const QString& caption, int points)
-{
-    auto* panel = new QLabel(caption, owner);
-    panel->setObjectName(name);
-    panel->setGeometry(bounds);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setLineWidth(1);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setTextFormat(Qt::PlainText);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, platform::toQColor(platform::clBtnFace));
-    panel->setPalette(palette);
-    // The caption is drawn in the panel's own font only: a character that font
-    // lacks is not looked up in other families.
-    QFont font = panel->font();
-    font.setStyleStrategy(QFont::NoFontMerging);
-    font.setFixedPitch(true);
-    panel->setFont(font);
-    SetLayoutFont(panel, QStringLiteral("Arial"), points);
-    return panel;
-}
 
 // Gives `part` a "Copy character" item in its context menu and Ctrl+C while
 // it has the focus: both put the character `text` gives on the clipboard,
@@ -93,8 +67,8 @@ TForm2::TForm2(QWidget* owner)
     VrGradient1->setGeometry(rect());
     VrGradient1->lower();
 
-    Panel1 = NewPanel(this, QStringLiteral("Panel1"), {403, 119, 74, 30}, QStringLiteral("32"), 16);
-    Label1 = NewPanel(this, QStringLiteral("Label1"), {391, 8, 97, 106}, QStringLiteral("A"), 48);
+    Panel1 = NewMapPanel(this, QStringLiteral("Panel1"), {403, 119, 74, 30}, QStringLiteral("32"), 16);
+    Label1 = NewMapPanel(this, QStringLiteral("Label1"), {391, 8, 97, 106}, QStringLiteral("A"), 48);
 
     AddCopyAction(CharMap1, [this] { return platform::CodePageText(CharMap1->SelectedChar() & 0xFF); });
     // The large display takes the focus from a click, for Ctrl+C.
@@ -105,6 +79,28 @@ TForm2::TForm2(QWidget* owner)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(397, 226, 85, 22);
     connect(Button1, &QPushButton::clicked, this, platform::Application::Guarded([this] { Button1Click(); }));
+
+    // The view switch, between the code display and "Close".
+    const auto viewButton = [this](const QString& name, const QString& caption, int top) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setGeometry(397, top, 85, 22);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setAutoDefault(false); // Enter in the search field switches nothing
+        return button;
+    };
+    CodePageButton = viewButton(QStringLiteral("CodePageButton"), QStringLiteral("Code page"), 160);
+    UnicodeButton = viewButton(QStringLiteral("UnicodeButton"), QStringLiteral("Unicode"), 188);
+    CodePageButton->setChecked(true);
+    connect(UnicodeButton, &QPushButton::toggled, this,
+            [this](bool on) { platform::Application::Guard([this, on] { ShowUnicodeView(on); }); });
+    // The designed order, grid then "Close", and the switch after them.
+    setTabOrder(CharMap1, Button1);
+    setTabOrder(Button1, CodePageButton);
+    setTabOrder(CodePageButton, UnicodeButton);
+    // The Unicode view follows the font the main window gives the grid.
+    CharMap1->installEventFilter(this);
 
     platform::Application::RegisterForm(this);
 }
@@ -117,6 +113,43 @@ void TForm2::CharMap1Click()
     Label1->setText(platform::CodePageText(code & 0xFF));
     // 3. Its code.
     Panel1->setText(platform::IntToStr(code));
+}
+
+void TForm2::ShowUnicodeView(bool unicode)
+{
+    if (unicode && !UnicodeView) {
+        UnicodeView = new TUnicodeView(this);
+        UnicodeView->SetFontName(platform::FontName(CharMap1));
+        // Its parts come first in the tab order, the grid last before the switch.
+        setTabOrder(UnicodeView->Search, UnicodeView->HideLacking);
+        setTabOrder(UnicodeView->HideLacking, UnicodeView->Blocks);
+        setTabOrder(UnicodeView->Blocks, UnicodeView->Grid);
+        setTabOrder(UnicodeView->Grid, Button1);
+    }
+    // The designed parts keep their bounds; the Unicode view's window is
+    // larger, with the switch and "Close" in its right column.
+    for (QWidget* part : std::initializer_list<QWidget*>{CharMap1, Panel1, Label1})
+        part->setVisible(!unicode);
+    if (UnicodeView)
+        UnicodeView->setVisible(unicode);
+    const QSize size = unicode ? QSize(TUnicodeView::ViewWidth, TUnicodeView::ViewHeight) : QSize(493, 258);
+    const int left = unicode ? TUnicodeView::ViewWidth - 8 - 91 : 397;
+    setFixedSize(size);
+    VrGradient1->setGeometry(0, 0, size.width(), size.height());
+    CodePageButton->move(left, unicode ? 378 : 160);
+    UnicodeButton->move(left, unicode ? 406 : 188);
+    Button1->move(left, unicode ? 450 : 226);
+    if (unicode && !UnicodeView->Grid->hasFocus())
+        UnicodeView->Grid->setFocus();
+    else if (!unicode)
+        CharMap1->setFocus();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CharMap1 && event->type() == QEvent::DynamicPropertyChange && UnicodeView)
+        UnicodeView->SetFontName(platform::FontName(CharMap1));
+    return QDialog::eventFilter(watched, event);
 }
 
 // Closing only hides the window; its selection and displays stay as they are.

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class TUnicodeView;
 namespace fontctl { class TCharMap; }
 namespace widgets { class TVrGradient; }
 
@@ -20,9 +21,19 @@ public:
     QLabel* Panel1 = nullptr;       // the character code display
     QLabel* Label1 = nullptr;       // the large character display
     QPushButton* Button1 = nullptr;
+    // The switch between the designed view of the code page and the view
+    // over all of Unicode, which is made when first chosen.
+    QPushButton* CodePageButton = nullptr;
+    QPushButton* UnicodeButton = nullptr;
+    TUnicodeView* UnicodeView = nullptr;
 
     void CharMap1Click();
     void Button1Click();
+    // Shows the Unicode view (true) or the designed one.
+    void ShowUnicodeView(bool unicode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern TForm2* Form2;

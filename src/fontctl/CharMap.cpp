@@ -1,6 +1,7 @@
 #include "CharMap.h"
 
 #include "CharMapAccessible.h"
+#include "CharacterForms.h"
 
 #include <platform/fonts/CharacterName.h>
 #include <platform/core/CodePage.h>
@@ -52,12 +53,6 @@ int LineAtOrBefore(int pos, int step, int extra, int count)
     if (step == 0)
         return count;
     return std::min(count, extra + (pos - wideEnd) / step);
-}
-
-// "U+20AC"
-QString CodePointText(char32_t code)
-{
-    return QStringLiteral("U+%1").arg(QString::number(code, 16).toUpper(), 4, u'0');
 }
 
 // The dimmed look of a cell whose character the font lacks: its background

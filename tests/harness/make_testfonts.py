@@ -56,13 +56,14 @@ def glyph_rows(code, width, height):
     return rows
 
 
-def write_bdf(path, family, height):
+def write_bdf(path, family, height, codes=range(32, 127)):
+    """A BDF strike of FAMILY with a framed glyph for each of CODES."""
+    codes = list(codes)
     width = max(4, height // 2)
     descent = max(1, height // 5)
     ascent = height - descent
     nbytes = (width + 7) // 8
     point10 = round(height * 720 / 96)
-    codes = list(range(32, 127))
     lines = [
         "STARTFONT 2.1",
         f"FONT -glyphora-{family}-medium-r-normal--{height}-{point10}-96-96-c-{width * 10}-iso10646-1",

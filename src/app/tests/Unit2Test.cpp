@@ -1,4 +1,6 @@
+#include <app/UnicodeView.h>
 #include <app/Unit2.h>
+#include <fontctl/UnicodeGrid.h>
 #include <fontctl/CharMap.h>
 #include <platform/core/Application.h>
 #include <platform/fonts/Fonts.h>
@@ -8,10 +10,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 void PrintTo(const QString& text, std::ostream* os)
@@ -90,7 +95,7 @@ TEST_F(Form2Test, StartsWithItsBuiltInTitleSizePlaceAndParts)
     EXPECT_EQ(form->childAt(440, 237), form->Button1);
 }
 
-TEST_F(Form2Test, TabGoesBetweenTheGridAndClose)
+TEST_F(Form2Test, TabGoesFromTheGridToCloseAndTheViewSwitch)
 {
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -98,6 +103,9 @@ TEST_F(Form2Test, TabGoesBetweenTheGridAndClose)
     EXPECT_EQ(QApplication::focusWidget(), form->CharMap1);
     QTest::keyClick(form.get(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->Button1);
+    // The switch is one stop: the chosen view's button.
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->CodePageButton);
     QTest::keyClick(form.get(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->CharMap1);
 }
@@ -223,4 +231,70 @@ TEST_F(Form2Test, FontNameChangesKeepTheDefaultSizes)
     EXPECT_EQ(QFontInfo(form->Label1->font()).family(), "DejaVu Serif");
     EXPECT_EQ(QFontInfo(form->Panel1->font()).family(), "Liberation Sans");
     EXPECT_EQ(form->Panel1->text(), "32");
+}
+
+TEST_F(Form2Test, TheUnicodeViewIsMadeWhenFirstChosenAndTheDesignedViewKeepsItsBounds)
+{
+    EXPECT_EQ(form->UnicodeView, nullptr);
+    EXPECT_TRUE(form->CodePageButton->isChecked());
+    platform::SetFontName(form->CharMap1, QStringLiteral("Glyphora Raster"));
+    form->UnicodeButton->click();
+    ASSERT_NE(form->UnicodeView, nullptr);
+    EXPECT_EQ(form->size(), QSize(TUnicodeView::ViewWidth, TUnicodeView::ViewHeight));
+    EXPECT_TRUE(form->CharMap1->isHidden());
+    // The view draws the font the main window gave the grid, and follows it.
+    EXPECT_EQ(platform::FontName(form->UnicodeView->Grid), QStringLiteral("Glyphora Raster"));
+    EXPECT_EQ(form->UnicodeView->Blocks->item(0)->text(), QStringLiteral("Basic Latin 95/95"));
+    platform::SetFontName(form->CharMap1, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(platform::FontName(form->UnicodeView->LargeChar), QStringLiteral("DejaVu Sans"));
+    EXPECT_NE(form->UnicodeView->Blocks->item(1)->text(), QStringLiteral("Latin 1 Supplement 0/96"));
+
+    form->CodePageButton->click();
+    EXPECT_EQ(form->size(), QSize(493, 258));
+    EXPECT_TRUE(form->UnicodeView->isHidden());
+    for (const auto& [part, bounds] : {std::pair<QWidget*, QRect>{form->CharMap1, {8, 8, 377, 241}},
+                                       {form->Panel1, {403, 119, 74, 30}},
+                                       {form->Label1, {391, 8, 97, 106}},
+                                       {form->Button1, {397, 226, 85, 22}}}) {
+        EXPECT_EQ(part->geometry(), bounds) << part->objectName().toStdString();
+        EXPECT_FALSE(part->isHidden());
+    }
+}
+
+TEST_F(Form2Test, TheUnicodeViewShowsCopiesAndRemembersWhatWasCopied)
+{
+    form->show();
+    form->UnicodeButton->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    TUnicodeView* view = form->UnicodeView;
+    view->Search->setText(QStringLiteral("U+20AC"));
+    ASSERT_EQ(view->Grid->CellCount(), 1);
+    QTest::mouseClick(view->Grid->viewport(), Qt::LeftButton, {}, view->Grid->CellRect(0).center());
+    EXPECT_EQ(view->LargeChar->text(), QString(QChar(0x20AC)));
+    EXPECT_EQ(view->CodeDisplay->text(), QStringLiteral("U+20AC"));
+    EXPECT_EQ(view->CharName->text(), QStringLiteral("U+20AC EURO SIGN"));
+
+    // Each item of the context menu copies one form.
+    const QList<QAction*> actions = view->Grid->actions();
+    ASSERT_EQ(actions.size(), 4);
+    QStringList copied;
+    for (QAction* action : actions) {
+        action->trigger();
+        copied << QGuiApplication::clipboard()->text();
+    }
+    EXPECT_EQ(copied, (QStringList{QString(QChar(0x20AC)), "U+20AC", "&euro;", "\\u20AC"}));
+    EXPECT_EQ(view->Recent(), std::vector<char32_t>{0x20AC});
+    EXPECT_EQ(view->Blocks->item(0)->text(), QStringLiteral("Recent 1"));
+
+    // The latest first, each once, at most 32.
+    std::vector<char32_t> many;
+    for (char32_t c = 0x41; c < 0x41 + 40; ++c)
+        many.push_back(c);
+    view->SetRecent(many);
+    EXPECT_EQ(view->Recent().size(), 32u);
+    actions[0]->trigger();
+    EXPECT_EQ(view->Recent().front(), char32_t(0x20AC));
+    EXPECT_EQ(view->Recent().back(), char32_t(0x41 + 30));
+    actions[0]->trigger();
+    EXPECT_EQ(std::count(view->Recent().begin(), view->Recent().end(), char32_t(0x20AC)), 1);
 }

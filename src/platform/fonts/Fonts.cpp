@@ -571,6 +571,16 @@ bool FontCoverage::Has(char32_t code) const
     return !m_set || FcCharSetHasChar(m_set.get(), code);
 }
 
+int FontCoverage::CountOf(const std::vector<char32_t>& codes) const
+{
+    if (!m_set)
+        return static_cast<int>(codes.size());
+    int count = 0;
+    for (char32_t code : codes)
+        count += FcCharSetHasChar(m_set.get(), code) ? 1 : 0;
+    return count;
+}
+
 bool FontCoverage::HasAll(const FontCoverage& needed) const
 {
     return !m_set || !needed.m_set || FcCharSetIsSubset(needed.m_set.get(), m_set.get());

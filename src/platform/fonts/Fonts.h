@@ -45,6 +45,8 @@ public:
     static FontCoverage Of(const std::vector<char32_t>& codes);
 
     bool Has(char32_t code) const;
+    // How many of `codes` the family has.
+    int CountOf(const std::vector<char32_t>& codes) const;
     // True when this family has every character `needed` holds.
     bool HasAll(const FontCoverage& needed) const;
     // Up to `count` printable characters from `from` on, in code point order

@@ -1,6 +1,5 @@
 #include "RegIniFile.h"
 
-#include <platform/core/Application.h>
 #include <platform/core/Convert.h>
 #include <platform/core/Exception.h>
 #include "FileLock.h"
@@ -148,11 +147,6 @@ QSet<QString>& unkeptFiles()
     return names;
 }
 
-void report(const QString& message)
-{
-    Application::ShowException(std::make_exception_ptr(Exception(message)));
-}
-
 } // namespace
 
 TRegIniFile::TRegIniFile(const QString& root)
@@ -244,24 +238,24 @@ QString TRegIniFile::CopyAside()
     return {};
 }
 
-// Tells the user where an unreadable file went, once per kept file; nothing
-// may be written over a file whose contents could not be kept.
+// Notes for the user where an unreadable file went, once per kept file;
+// nothing may be written over a file whose contents could not be kept.
 void TRegIniFile::Report(const QString& keptName)
 {
     if (keptName.isEmpty()) {
         m_writable = false;
         unkeptFiles().insert(m_fileName);
-        report(QStringLiteral("The settings file %1 could not be read, and its old contents could not be "
-                              "kept aside. Settings will not be stored until the file is repaired or removed")
-                   .arg(m_fileName));
+        m_warnings << QStringLiteral("The settings file %1 could not be read, and its old contents could not be "
+                                     "kept aside. Settings will not be stored until the file is repaired or removed")
+                          .arg(m_fileName);
         return;
     }
     if (reportedKeeps().contains(keptName))
         return;
     reportedKeeps().insert(keptName);
-    report(QStringLiteral("The settings file %1 could not be read. Its old contents were kept as %2, and "
-                          "the settings that could be read are used")
-               .arg(m_fileName, keptName));
+    m_warnings << QStringLiteral("The settings file %1 could not be read. Its old contents were kept as %2, and "
+                                 "the settings that could be read are used")
+                      .arg(m_fileName, keptName);
 }
 
 QString TRegIniFile::KeepAside()
@@ -410,6 +404,11 @@ void TRegIniFile::UpdateFile()
 QString TRegIniFile::FileName() const
 {
     return m_fileName;
+}
+
+QStringList TRegIniFile::Warnings() const
+{
+    return m_warnings;
 }
 
 } // namespace platform

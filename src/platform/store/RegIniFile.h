@@ -3,6 +3,7 @@
 #include "SettingsText.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -16,7 +17,8 @@ namespace platform {
 // (TSettingsText). A file that is not clean, cannot be read, or is no file
 // at all is kept aside untouched as Glyphora.conf.bad (or .bad.2, ...: an
 // earlier kept file is never replaced) and the user is told; the values that
-// can be read are used. Writes collect in the store and reach the disk
+// can be read are used; the store shows no box: Warnings() holds what the
+// user is to be told. Writes collect in the store and reach the disk
 // together in UpdateFile, as one atomic replacement of the file.
 class TRegIniFile {
 public:
@@ -62,6 +64,11 @@ public:
 
     QString FileName() const;
 
+    // What opening the store found wrong with the file, each a message for
+    // the user, in the order found; the caller shows them. A kept file is
+    // told of once per process, however often the store is opened.
+    QStringList Warnings() const;
+
 private:
     void Load();
     void MoveAside();
@@ -71,6 +78,7 @@ private:
     QString NameAt(qsizetype offset, const std::vector<std::pair<qsizetype, QString>>& lineEnds) const;
 
     QString m_fileName;
+    QStringList m_warnings;
     QByteArray m_bytes; // the file as read
     bool m_exists = false;
     TSettingsText m_text;

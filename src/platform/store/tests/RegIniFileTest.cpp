@@ -1,3 +1,4 @@
+#include <platform/core/Application.h>
 #include <platform/core/Exception.h>
 #include <platform/store/RegIniFile.h>
 
@@ -92,6 +93,14 @@ protected:
     {
         return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                         QDir::Name);
+    }
+    // The store's warnings as the error box shows them.
+    static QStringList told(const TRegIniFile& store)
+    {
+        QStringList texts;
+        for (const QString& warning : store.Warnings())
+            texts << platform::Application::ErrorText(warning);
+        return texts;
     }
     QString keptReport(const QString& keptName) const
     {
@@ -357,6 +366,20 @@ TEST_F(RegIniFileTest, UpdateFileReplacesTheFileOnceWithEveryValue)
 
 // A settings file that is a symbolic link stays one: the file it names is
 // replaced. A link into a folder that does not exist cannot be written.
+// A key written twice in a file (by hand, or by another program): the later
+// value counts, in the program's group and in another's, and the file is
+// written back with it once.
+TEST_F(RegIniFileTest, ARepeatedKeyCountsOnceWithItsLaterValue)
+{
+    putFile(confPath(), "[Other]\nb=1\na=first\nb=2\n[Glyphora]\nSkin=Roviz\nMainLeft=5\nSkin=Vellum\n");
+    TRegIniFile store(kRoot);
+    EXPECT_EQ(store.ReadString(kSection, "Skin", "default"), "Vellum");
+    EXPECT_EQ(store.ReadString("Other", "b", "default"), "2");
+    store.WriteInteger(kSection, "MainLeft", 6);
+    store.UpdateFile();
+    EXPECT_EQ(fileBytes(confPath()), "[Other]\na=first\nb=2\n\n[Glyphora]\nMainLeft=6\nSkin=Vellum\n");
+}
+
 TEST_F(RegIniFileTest, ALinkedSettingsFileIsWrittenThroughTheLink)
 {
     const QString real = m_home.path() + "/elsewhere/real.conf";
@@ -392,23 +415,22 @@ TEST_F(RegIniFileTest, BrokenFileIsKeptAsideAndReportedOnce)
     testsupport::ErrorBoxRecorder box;
     {
         TRegIniFile store(kRoot);
-        EXPECT_EQ(box.texts(), QStringList{keptReport("Glyphora.conf.bad")});
-        EXPECT_EQ(box.captions(), QStringList{"Glyphora"});
+        EXPECT_EQ(told(store), QStringList{keptReport("Glyphora.conf.bad")});
+        EXPECT_TRUE(box.texts().isEmpty()) << "the store shows no box";
         EXPECT_EQ(fileBytes(confPath() + ".bad"), original);
         EXPECT_EQ(fileBytes(confPath()), original); // in place until a write replaces it
         EXPECT_EQ(store.ReadInteger(kSection, "MainLeft", 20), 300);
         store.WriteString(kSection, "FontName", "Arial");
-        // Opened again before the write, as the close does: no second copy, no second box.
+        // Opened again before the write, as the close does: no second copy, no second warning.
         TRegIniFile close(kRoot);
-        EXPECT_EQ(box.texts().size(), 1);
+        EXPECT_TRUE(close.Warnings().isEmpty());
         store.UpdateFile();
     }
     EXPECT_EQ(fileBytes(confPath()), "[Glyphora]\nFontName=Arial\nMainLeft=300\nSkin=Roviz\n");
     EXPECT_EQ(folderEntries(), QStringList({"Glyphora.conf", "Glyphora.conf.bad"}));
 
-    box.clear();
     TRegIniFile again(kRoot);
-    EXPECT_TRUE(box.texts().isEmpty());
+    EXPECT_TRUE(again.Warnings().isEmpty());
     EXPECT_EQ(again.ReadString(kSection, "FontName", "default"), "Arial");
     EXPECT_EQ(fileBytes(confPath() + ".bad"), original);
 }
@@ -417,9 +439,8 @@ TEST_F(RegIniFileTest, EarlierKeptContentsAreNeverReplaced)
 {
     putFile(confPath() + ".bad", "kept before");
     putFile(confPath(), "[Glyphora\n");
-    testsupport::ErrorBoxRecorder box;
     TRegIniFile store(kRoot);
-    EXPECT_EQ(box.texts(), QStringList{keptReport("Glyphora.conf.bad.2")});
+    EXPECT_EQ(told(store), QStringList{keptReport("Glyphora.conf.bad.2")});
     EXPECT_EQ(fileBytes(confPath() + ".bad"), "kept before");
     EXPECT_EQ(fileBytes(confPath() + ".bad.2"), "[Glyphora\n");
 }
@@ -427,9 +448,8 @@ TEST_F(RegIniFileTest, EarlierKeptContentsAreNeverReplaced)
 TEST_F(RegIniFileTest, FolderInPlaceOfTheFileIsMovedAside)
 {
     putFile(confPath() + "/inside", "x");
-    testsupport::ErrorBoxRecorder box;
     TRegIniFile store(kRoot);
-    EXPECT_EQ(box.texts(), QStringList{keptReport("Glyphora.conf.bad")});
+    EXPECT_EQ(told(store), QStringList{keptReport("Glyphora.conf.bad")});
     EXPECT_EQ(fileBytes(confPath() + ".bad/inside"), "x");
     EXPECT_EQ(store.ReadInteger(kSection, "MainLeft", 20), 20);
     store.WriteInteger(kSection, "MainLeft", 300);
@@ -444,9 +464,8 @@ TEST_F(RegIniFileTest, UnreadableFileIsMovedAside)
     const QByteArray original = "[Glyphora]\nMainLeft=300\n";
     putFile(confPath(), original);
     ASSERT_EQ(chmod(confPath().toUtf8().constData(), 0), 0);
-    testsupport::ErrorBoxRecorder box;
     TRegIniFile store(kRoot);
-    EXPECT_EQ(box.texts(), QStringList{keptReport("Glyphora.conf.bad")});
+    EXPECT_EQ(told(store), QStringList{keptReport("Glyphora.conf.bad")});
     EXPECT_EQ(store.ReadInteger(kSection, "MainLeft", 20), 20);
     ASSERT_EQ(chmod((confPath() + ".bad").toUtf8().constData(), 0644), 0);
     EXPECT_EQ(fileBytes(confPath() + ".bad"), original);
@@ -459,9 +478,8 @@ TEST_F(RegIniFileTest, FileThatCannotBeKeptAsideIsNeverWritten)
     const QByteArray original = "[Glyphora\nMainLeft=300\n";
     putFile(confPath(), original);
     ASSERT_EQ(chmod(folder().toUtf8().constData(), 0555), 0);
-    testsupport::ErrorBoxRecorder box;
     TRegIniFile store(kRoot);
-    EXPECT_EQ(box.texts(),
+    EXPECT_EQ(told(store),
               QStringList{QStringLiteral("The settings file %1 could not be read, and its old contents could not be "
                                          "kept aside. Settings will not be stored until the file is repaired or "
                                          "removed.")
@@ -475,7 +493,7 @@ TEST_F(RegIniFileTest, FileThatCannotBeKeptAsideIsNeverWritten)
     again.WriteInteger(kSection, "MainLeft", 1);
     EXPECT_EQ(errorOf([&] { again.UpdateFile(); }), "Failed to create key Glyphora");
     EXPECT_EQ(fileBytes(confPath()), original);
-    EXPECT_EQ(box.texts().size(), 1);
+    EXPECT_TRUE(again.Warnings().isEmpty());
 }
 
 
@@ -515,16 +533,15 @@ TEST_F(RegIniFileTest, StrictReaderKeepsDamagedFilesAndReadsTheSoundLines)
     for (const Case& c : cases) {
         useConfigHome(m_home.path() + QStringLiteral("/case%1").arg(++home));
         putFile(confPath(), c.bytes);
-        testsupport::ErrorBoxRecorder box;
         TRegIniFile store(kRoot);
         EXPECT_EQ(store.ReadString(kSection, "MainLeft", "-"), c.mainLeft) << c.what;
         EXPECT_EQ(store.ReadString(kSection, "Skin", "-"), c.skin) << c.what;
         EXPECT_EQ(fileBytes(confPath()), c.bytes) << c.what;
         if (c.clean) {
-            EXPECT_TRUE(box.texts().isEmpty()) << c.what;
+            EXPECT_TRUE(store.Warnings().isEmpty()) << c.what;
             EXPECT_FALSE(QFileInfo::exists(confPath() + ".bad")) << c.what;
         } else {
-            EXPECT_EQ(box.texts(), QStringList{keptReport("Glyphora.conf.bad")}) << c.what;
+            EXPECT_EQ(told(store), QStringList{keptReport("Glyphora.conf.bad")}) << c.what;
             EXPECT_EQ(fileBytes(confPath() + ".bad"), c.bytes) << c.what;
         }
         store.WriteString(kSection, "FontName", "Arial");
