@@ -102,8 +102,8 @@ def charstring_absolute(width, box):
             for px, py in points[1:]:
                 out += number(px - x) + number(py - y) + bytes([rlineto])
                 x, y = px, py
+            # closepath leaves the current point where the last line ended.
             out += bytes([closepath])
-            x, y = sx, sy
     return out + bytes([endchar])
 
 
