@@ -1,5 +1,7 @@
 #include "ShelLink.h"
 
+#include "FocusRing.h"
+
 #include <platform/core/Application.h>
 
 #include <QAccessible>
@@ -160,8 +162,8 @@ void TShellLink::focusOutEvent(QFocusEvent* event)
 
 // The caption is drawn by the label itself so that its underline runs below
 // the descenders, where the font's own would cross them ("g" read as "q" at
-// small sizes). The keyboard focus is a frame around it of alternating black
-// and white dots: one of the two stands out against any background.
+// small sizes). The keyboard focus is a dotted frame around it, in the focus
+// ring's black and white.
 void TShellLink::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
@@ -183,13 +185,7 @@ void TShellLink::paintEvent(QPaintEvent* event)
     }
     if (!hasFocus())
         return;
-    const QRect frame = text.adjusted(-1, -1, 0, 1).intersected(rect()).adjusted(0, 0, -1, -1);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(frame);
-    QPen dots(Qt::black, 1, Qt::CustomDashLine);
-    dots.setDashPattern({1, 1});
-    painter.setPen(dots);
-    painter.drawRect(frame);
+    TFocusRing::DrawFrame(painter, text.adjusted(-1, -1, 0, 1).intersected(rect()), 1);
 }
 
 void TShellLink::mousePressEvent(QMouseEvent* event)

@@ -55,10 +55,11 @@ def bounds(picture, colour):
 
 def expected_face(skin):
     """{(x, y): colour} of the window's visible face outside the ordinary
-    controls, as the skin gives it: the form's mask, and over a title button
-    its mask where that is not magenta."""
+    controls and the two pixels around them where the focused one wears its
+    focus ring, as the skin gives it: the form's mask, and over a title
+    button its mask where that is not magenta."""
     form = skin.bitmap("mask_MainForm.bmp")
-    controls = [skin.rect(c) for c in CONTROLS]
+    controls = [(l - 2, t - 2, w + 4, h + 4) for l, t, w, h in (skin.rect(c) for c in CONTROLS)]
     face = {(x, y): c for y, row in enumerate(form.rows) for x, c in enumerate(row)
             if c != MAGENTA and not any(inside((x, y), r) for r in controls)}
     for button in skins.BUTTONS:

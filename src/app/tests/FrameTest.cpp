@@ -27,7 +27,7 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details", "Setup", "-",
                                      "Only fonts that have the sample's characters", "Sample text in the list",
                                      "Compare fonts", "Add to comparison", "Export specimen...", "-", "About",
-                                     "Exit"}));
+                                     "Minimize", "Exit"}));
     for (const QAction* a : MainForm->PopupMenu1->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
     EXPECT_EQ(MainForm->PopupMenu1->defaultAction(), nullptr);

@@ -145,8 +145,8 @@ class BundledSkins(unittest.TestCase):
         self.assertGreaterEqual(len(self.names), 3)
 
     def test_every_file_is_there(self):
-        wanted = {"coord.ini", "mask_MainForm.bmp"}
-        wanted |= {p + b + ".bmp" for p in FACES for b in BUTTONS}
+        wanted = {"coord.ini", "mask_MainForm.bmp", "mask_MainForm@2x.bmp"}
+        wanted |= {p + b + s for p in FACES for b in BUTTONS for s in (".bmp", "@2x.bmp")}
         wanted |= {b + ".wav" for b in BUTTONS}
         for name, folder in self.skins():
             with self.subTest(skin=name):
@@ -184,6 +184,46 @@ class BundledSkins(unittest.TestCase):
                 self.assertGreaterEqual(contrast((0, 0, 0), back), 3.0, f"black letter on {back}")
                 self.assertGreaterEqual(contrast((128, 128, 128), back), 1.5, f"grey letter on {back}")
                 self.assertGreaterEqual(contrast(text, back), 4.5, f"names {text} on {back}")
+
+    def test_each_2x_bitmap_is_twice_its_normal_one_cut_by_its_outline(self):
+        # The program cuts a window on a screen of two device pixels per
+        # pixel by the normal mask scaled: the @2x face must show exactly
+        # there, and no magenta inside it.
+        for name, folder in self.skins():
+            parts = [("mask_", "MainForm")] + [(p, b) for p in FACES for b in BUTTONS]
+            for prefix, part in parts:
+                with self.subTest(skin=name, bitmap=prefix + part):
+                    normal = read_bmp(os.path.join(folder, f"{prefix}{part}.bmp"))
+                    double = read_bmp(os.path.join(folder, f"{prefix}{part}@2x.bmp"))
+                    self.assertEqual((len(double), len(double[0])), (2 * len(normal), 2 * len(normal[0])))
+                    wrong = [(x, y) for y, row in enumerate(double) for x, c in enumerate(row)
+                             if (c == MAGENTA) != (normal[y // 2][x // 2] == MAGENTA)]
+                    self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels off the scaled outline")
+
+    def test_focus_ring_stands_out_around_every_control(self):
+        # The focused control wears a ring two pixels wide just outside it,
+        # checkered in black and white (widgets::TFocusRing): against each
+        # pixel it lies over, the better of the two must reach 3:1. The list
+        # and the preview sit on the window's face; the panel's controls on
+        # the panel's colour.
+        ring_colours = ((0, 0, 0), (255, 255, 255))
+        for name, folder in self.skins():
+            with self.subTest(skin=name):
+                ini = self.ini(folder)
+                face = read_bmp(os.path.join(folder, "mask_MainForm.bmp"))
+                width, height = size_of(face)
+                under = {}
+                for part in ("FontList", "MemoText"):
+                    l, t, w, h = (ini.getint(part, k) for k in ("Left", "Top", "Width", "Height"))
+                    for y in range(t - 2, t + h + 2):
+                        for x in range(l - 2, l + w + 2):
+                            inside = l <= x < l + w and t <= y < t + h
+                            if not inside and 0 <= x < width and 0 <= y < height and face[y][x] != MAGENTA:
+                                under.setdefault(tuple(face[y][x]), part)
+                under.setdefault(tuple(colour(ini.get("SettingForFont", "BackColor"))), "SettingForFont")
+                for c, part in under.items():
+                    best = max(contrast(r, c) for r in ring_colours)
+                    self.assertGreaterEqual(best, 3.0, f"the ring around {part} on {c}")
 
     def test_masks_are_shaped_and_cut_with_a_solid_edge(self):
         for name, folder in self.skins():
