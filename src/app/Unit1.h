@@ -183,6 +183,7 @@ private:
 
     QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
     void FollowFontsChange();
+    void PlaceOnScreens();
 
     TFontDetailsForm* m_details = nullptr; // made at its first opening
     bool m_shownOnce = false;
