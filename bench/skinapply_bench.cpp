@@ -4,15 +4,23 @@
 // bitmap, builds every region and gives it to its window, and repaints the
 // form. The reference is decoding the same bitmap files with QImage alone.
 // Target: applying the skin costs at most twice the decoding.
+//
+// Every bitmap also has its @2x companion, as the bundled skins do. The same
+// skin is applied to a window on a second screen of two device pixels per
+// pixel (the offscreen platform's screens, set up in main), where the @2x
+// bitmaps are read too and the faces drawn at the device resolution.
+// Target: applying it there costs at most 2.5 times applying it at 1.
 #include <platform/graphics/Bitmap.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/ShapeFormUnit.h>
+#include <skin/SkinFormat.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtMath>
 
@@ -27,6 +35,7 @@
 namespace {
 
 constexpr double Target = 2.0;
+constexpr double HiDpiTarget = 2.5;
 const QColor Magenta(255, 0, 255);
 const char* const ButtonNames[] = {"MenuButton", "MinimizeButton", "ExitButton"};
 
@@ -35,6 +44,13 @@ void Save(const QImage& image, const QString& path)
     platform::TBitmap bitmap;
     bitmap.SetImage(image.convertToFormat(QImage::Format_RGB888));
     bitmap.SaveToFile(path);
+}
+
+// The bitmap and its @2x companion (the same picture in squares of 2 x 2).
+void SaveWithHiRes(const QImage& image, const QString& path)
+{
+    Save(image, path);
+    Save(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), skinformat::HiResFile(path));
 }
 
 // The window's face: rounded corners, a notch for the title, a wavy bottom
@@ -86,7 +102,7 @@ struct Skin {
     Skin()
     {
         const QString folder = dir.path();
-        Save(FormMask(), folder + "/mask_MainForm.bmp");
+        SaveWithHiRes(FormMask(), folder + "/mask_MainForm.bmp");
         bitmaps << folder + "/mask_MainForm.bmp";
         QByteArray ini = "[Main]\nSkinArtist=Bench\n";
         int left = 114;
@@ -97,7 +113,7 @@ struct Skin {
                                                             {"disabledBmp_", QColor(128, 128, 128)}};
             for (const auto& [prefix, colour] : faces) {
                 const QString path = folder + "/" + prefix + name + ".bmp";
-                Save(ButtonFace(colour), path);
+                SaveWithHiRes(ButtonFace(colour), path);
                 bitmaps << path;
             }
             ini += QByteArray("[") + name + "]\nleft=" + QByteArray::number(left) + "\ntop=0\n";
@@ -111,14 +127,27 @@ struct Skin {
 
 Skin* skin = nullptr;
 
+// state.range(0): the screen the window is on, 0 at one device pixel per
+// pixel, 1 at two.
 void BM_ApplySkin(benchmark::State& state)
 {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* screen = screens.value(int(state.range(0)));
+    if (!screen) {
+        state.SkipWithError("no such screen");
+        return;
+    }
     TRirudovShapeForm form;
     form.setObjectName("MainForm");
     for (const char* name : ButtonNames)
         (new TRirudovShapeButton(&form))->setObjectName(name);
+    form.move(screen->geometry().topLeft() + QPoint(10, 10));
     form.show();
     QCoreApplication::processEvents();
+    if (form.devicePixelRatioF() != screen->devicePixelRatio()) {
+        state.SkipWithError("the window is not on its screen");
+        return;
+    }
     for (auto _ : state) {
         form.LoadSkin(skin->dir.path());
         benchmark::DoNotOptimize(form.mask().rectCount());
@@ -139,13 +168,30 @@ void BM_DecodeBitmaps(benchmark::State& state)
 
 // Wall-clock time, so that work Qt hands to its thread pool (it does so with
 // some conversions of large images) counts too.
-BENCHMARK(BM_ApplySkin)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ApplySkin)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
+// Two offscreen screens side by side, the second of two device pixels per pixel.
+void UseTwoScreens(const QString& folder)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    const QString config = folder + "/screens.json";
+    QFile f(config);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [
+            {"name": "one", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1},
+            {"name": "two", "x": 1280, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 2}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+}
+
 int main(int argc, char** argv)
 {
+    QTemporaryDir screens;
+    UseTwoScreens(screens.path());
     BenchApp app(argc, argv);
     if (!app.Ready())
         return 1;
@@ -155,7 +201,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     skin = nullptr;
 
-    const auto apply = reporter.medians.find("BM_ApplySkin");
+    const double atOne = reporter.get("BM_ApplySkin/0");
+    const double atTwo = reporter.get("BM_ApplySkin/1");
+    if (atOne > 0 && atTwo > 0) {
+        const double hiDpi = atTwo / atOne;
+        std::printf("\nSkin application at 2 device pixels per pixel %.1f us against %.1f us at 1: ratio %.2f %s "
+                    "(target %.1f)\n",
+                    atTwo, atOne, hiDpi, hiDpi <= HiDpiTarget ? "PASS" : "FAIL", HiDpiTarget);
+    }
+    const auto apply = reporter.medians.find("BM_ApplySkin/0");
     const auto decode = reporter.medians.find("BM_DecodeBitmaps");
     if (apply == reporter.medians.end() || decode == reporter.medians.end() || decode->second <= 0)
         return 0; // filtered or failed: nothing to compare

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CompareForm.h"
 #include "Unit2.h"
 
 #include <fontctl/CharMap.h>
@@ -91,6 +92,13 @@ void TMainForm::CreateParts()
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
     FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    // Insert in the list adds the chosen family to the comparison.
+    FontListBox1->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
+        if (key == Qt::Key_Insert && shift == Qt::NoModifier) {
+            key = 0;
+            AddToComparison1Click();
+        }
+    };
     // Ctrl+F anywhere in the window filters the font list.
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, FontListBox1,
             [this] { FontListBox1->OpenFilter(); });
@@ -115,6 +123,17 @@ void TMainForm::CreateParts()
     m_samplePause->setInterval(300);
     connect(m_samplePause, &QTimer::timeout, this, Application::Guarded([this] { SampleChanged(); }));
     connect(Memo1, &QPlainTextEdit::textChanged, m_samplePause, qOverload<>(&QTimer::start));
+    // Zoom keys in the preview.
+    const struct {
+        QKeySequence keys;
+        int step;
+    } zooms[] = {{QKeySequence::ZoomIn, 1}, {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                 {QKeySequence::ZoomOut, -1}, {QKeySequence(Qt::CTRL | Qt::Key_0), 0}};
+    for (const auto& zoom : zooms) {
+        auto* shortcut = new QShortcut(zoom.keys, Memo1);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, Application::Guarded([this, step = zoom.step] { ZoomPreview(step); }));
+    }
 
     Panel1 = part(new QFrame(this), "Panel1", {258, 6, 263, 113});
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -348,10 +367,36 @@ void TMainForm::SampleChanged()
         FontListBox1->SetRequiredCharacters(true, Memo1->Text());
     if (Options.sampleInList)
         FontListBox1->SetSampleText(Memo1->Text());
+    if (CompareForm1)
+        CompareForm1->SetSample(Memo1->Text());
+}
+
+void TMainForm::ZoomPreview(int step)
+{
+    const int current = Memo1->font().pointSize();
+    int size = m_chosenSize;
+    if (step != 0) {
+        // The next listed size beyond the preview's, if there is one.
+        size = current;
+        for (const QString& item : FontSizeBox->Items()) {
+            const int listed = item.toInt();
+            if (step > 0 && listed > current && (size == current || listed < size))
+                size = listed;
+            if (step < 0 && listed < current && (size == current || listed > size))
+                size = listed;
+        }
+    }
+    if (size == current || size < 1)
+        return;
+    QFont f = Memo1->font();
+    f.setPointSize(size);
+    Memo1->setFont(f);
+    SelectPreviewSize();
 }
 
 void TMainForm::SetPreviewSize(int points)
 {
+    m_chosenSize = points;
     QFont f = Memo1->font();
     f.setPointSize(points);
     Memo1->setFont(f);

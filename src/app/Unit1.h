@@ -39,6 +39,7 @@ class TNoTaskIcon;
 class TFontDetailsForm;
 class TRirudovShapeButton;
 struct TStoredSetting;
+class TCompareForm;
 
 // The main window: the installed fonts, the settings panel and the preview,
 // in a shaped frame of its skin with its own title buttons, menu and tray icon.
@@ -85,6 +86,7 @@ public:
     QAction* Minimize1 = nullptr;
     QAction* Exit1 = nullptr;
     platform::TCoolTrayIcon* CoolTrayIcon1 = nullptr;
+    TCompareForm* CompareForm1 = nullptr; // made at its first opening or first family added
     widgets::TKTop* KTop1 = nullptr;
     widgets::TNoTaskIcon* NoTaskIcon1 = nullptr;
     widgets::TFocusRing* FocusRing1 = nullptr;
@@ -160,6 +162,10 @@ public:
     static const std::vector<TStoredSetting>& StoredOptions();
     static const QString& OptionsSection();
 
+    // Preview zoom: one step up or down through the size box's sizes, or
+    // back to the size chosen last (step 0); the size box follows.
+    void ZoomPreview(int step);
+
     // The font list's two toggles of the popup menu.
     void SetOnlyCoveringFonts(bool on);
     void SetSampleInList(bool on);
@@ -180,7 +186,10 @@ private:
     void SetCharMapFont();
     // The list's narrowing and samples follow the preview's text.
     void SampleChanged();
+    // The comparison window, made when first needed, in the list's colours.
+    TCompareForm* Comparison();
 
+    int m_chosenSize = 10;           // the size Ctrl+0 returns to
     QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
     void FollowFontsChange();
     void PlaceOnScreens();

@@ -2,7 +2,9 @@
 // icon, the stay-on-top switch and the taskbar-button hider.
 #include "Unit1.h"
 
+#include "CompareForm.h"
 #include "FontDetails.h"
+#include "SpecimenExport.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -17,8 +19,10 @@
 #include <widgets/FocusRing.h>
 #include <widgets/KTop.h>
 #include <widgets/NoTaskIcon.h>
+#include <platform/desktop/Memo.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -228,12 +232,44 @@ void TMainForm::SampleInList1Click()
 
 void TMainForm::CompareFonts1Click()
 {
+    TCompareForm* form = Comparison();
+    form->show();
+    form->raise();
+    form->activateWindow();
 }
 
 void TMainForm::AddToComparison1Click()
 {
+    Comparison()->AddFamily(CurrentFontName);
 }
 
 void TMainForm::ExportSpecimen1Click()
 {
+    // The comparison when it is open, else the preview: its text in the
+    // chosen family, size and styles.
+    if (CompareForm1 && CompareForm1->isVisible()) {
+        CompareForm1->ExportClick();
+        return;
+    }
+    TSpecimen specimen;
+    specimen.families = {CurrentFontName};
+    specimen.text = Memo1->Text();
+    specimen.allLines = true;
+    specimen.size = Memo1->font().pointSize();
+    specimen.bold = CheckBox1->isChecked();
+    specimen.italic = CheckBox2->isChecked();
+    specimen.back = Memo1->palette().color(QPalette::Base);
+    specimen.fore = Memo1->palette().color(QPalette::Text);
+    TSpecimenExport::Ask(this, specimen, Memo1->width());
+}
+
+TCompareForm* TMainForm::Comparison()
+{
+    if (!CompareForm1) {
+        CompareForm1 = new TCompareForm(Options, this);
+        CompareForm1->SetSample(Memo1->Text());
+        const QPalette colors = FontListBox1->palette();
+        CompareForm1->SetColors(colors.color(QPalette::Base), colors.color(QPalette::Text));
+    }
+    return CompareForm1;
 }

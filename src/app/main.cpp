@@ -8,6 +8,7 @@
 
 #include <fontctl/FontListBox.h>
 #include <platform/core/Application.h>
+#include <platform/core/Exception.h>
 #include <platform/desktop/Display.h>
 #include <platform/fonts/Fonts.h>
 #include <platform/desktop/PaintProbe.h>
@@ -24,6 +25,9 @@
 
 int main(int argc, char** argv)
 {
+    // A logout or Ctrl+C while the program starts is kept for the window to
+    // answer once it is up, never the default end of the process.
+    platform::TSessionEnd::CatchSignals();
     // With no display to run on, say so plainly instead of Qt's abort.
     if (!platform::PrepareDisplay())
         return 1;
@@ -39,8 +43,14 @@ int main(int argc, char** argv)
     if (!instance.Claim()) {
         if (instance.Answered())
             return 0;
-        std::fputs("Glyphora is already running, but it does not answer: end it, then start Glyphora again.\n",
-                   stderr);
+        const QString message = QStringLiteral(
+            "Glyphora is already running, but it does not answer: end it, then start Glyphora again.");
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        // Started from a menu, the user sees no terminal: the box says it.
+        if (!platform::TSingleInstance::StartedFromTerminal()) {
+            platform::Application::SetTitle(QStringLiteral("Glyphora"));
+            platform::Application::ShowException(std::make_exception_ptr(platform::Exception(message)));
+        }
         return 1;
     }
     // Widgets without a font of their own draw in the form font's stand-in,

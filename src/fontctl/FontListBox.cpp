@@ -278,6 +278,12 @@ bool TFontListBox::RunUserInput(const std::function<void()>& baseHandler)
 
 void TFontListBox::keyPressEvent(QKeyEvent* event)
 {
+    if (OnKeyDown) {
+        int key = event->key();
+        platform::Application::Guard([&] { OnKeyDown(this, key, event->modifiers()); });
+        if (key == 0)
+            return;
+    }
     // Typed text goes to the filter; Escape closes it.
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const QString text = event->text();

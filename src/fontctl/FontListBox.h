@@ -80,6 +80,9 @@ public:
     // Fired when the user changes the selection (mouse or keyboard) and on a
     // click on an entry; never by SetItemIndex.
     std::function<void(QObject* sender)> OnClick;
+    // Fired first for every key pressed in the list; a handler that sets
+    // `key` to 0 takes the key, and the list does nothing with it.
+    std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
     // Fired after the list was refilled because fonts were installed or
     // removed; the family selected before is selected again when it is
     // still listed. Fires no OnClick.

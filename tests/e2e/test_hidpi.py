@@ -13,7 +13,10 @@ import unittest
 from Xlib import X, Xatom
 
 import skins
+import test_skinbrowser
 import xharness
+from test_dialogs import SETUP
+from test_skinbrowser import PREVIEW, expected_preview, likeness
 from xharness import shape_pixels, viewable, wait_for
 
 # Logical pixel of a device pixel: its centre is matched (floor((i + 0.5) / ratio)).
@@ -95,6 +98,21 @@ class HiDpiTest(unittest.TestCase):
         session.move_pointer(x + cx, y + cy)
         session.xdotool("click", "1")
 
+    def check_hi_res_face(self, picture, shown):
+        """At 2 the window's own face is its @2x bitmap, pixel for pixel,
+        wherever no control lies over it."""
+        face = self.skin.bitmap("mask_MainForm@2x.bmp")
+        covered = [self.skin.rect(name) for name in ("FontList", "SettingForFont", "MemoText", *skins.BUTTONS)]
+
+        # The focus ring lies two pixels around the focused control.
+        def under_control(x, y):
+            return any((l - 2) * 2 <= x < (l + w + 2) * 2 and (t - 2) * 2 <= y < (t + h + 2) * 2
+                       for l, t, w, h in covered)
+
+        free = [(x, y) for x, y in shown if x < picture.width and y < picture.height and not under_control(x, y)]
+        same = sum(1 for x, y in free if picture.pixel(x, y) == face.pixel(x, y))
+        self.assertGreaterEqual(same / len(free), 0.99, f"{same} of {len(free)} face pixels are the @2x bitmap's")
+
     def check(self, route, value, ratio):
         with xharness.Session(wm=True) as s:
             app = self.start(s, route, value)
@@ -113,6 +131,8 @@ class HiDpiTest(unittest.TestCase):
             pink = [(px, py) for px, py in shown
                     if px < picture.width and py < picture.height and magenta_like(picture.pixel(px, py))]
             self.assertEqual(pink[:10], [], f"{len(pink)} magenta pixels show")
+            if ratio == 2:
+                self.check_hi_res_face(picture, shown)
 
             # The menu button opens the menu; Escape closes it.
             self.click(s, app, "MenuButton", ratio)
@@ -134,6 +154,66 @@ class HiDpiTest(unittest.TestCase):
         for route, value, ratio in CASES:
             with self.subTest(route=route, value=value):
                 self.check(route, value, ratio)
+
+
+class BrowserAndSettingsAtTwo(test_skinbrowser.BrowserTest):
+    """The skin browser and the settings window at Qt's scale factor 2: the
+    preview shows the skin's outline, and a skin chosen in either window
+    gives the main window that skin's mask scaled."""
+
+    def start(self, skin, program=None):
+        program = program or self.program
+        skins.write_settings(self.config, Skin=skin)
+        self.app = self.session.start_app(binary=program.binary, extra_env={"QT_SCALE_FACTOR": "2"})
+        self.app.wait_window()
+        left, top, width, height = skins.Skin(os.path.join(program.path, "Skins", skin)).rect("MenuButton")
+        self.menu_button = (2 * left, 2 * top, 2 * width, 2 * height)
+        self.session.move_pointer(1270, 1010)
+
+    def preview(self, xwin):
+        """The preview in logical pixels: every other device pixel."""
+        x, y, _, _ = self.app.geometry(xwin)
+        rows = self.session.grab(x + 2 * PREVIEW[0], y + 2 * PREVIEW[1], 2 * PREVIEW[2], 2 * PREVIEW[3]).rows
+        return [row[::2] for row in rows[::2]]
+
+    def wait_shape(self, skin):
+        expected = scaled_mask(skin.bitmap("mask_MainForm.bmp"), 2)
+        try:
+            wait_for(lambda: shape_pixels(self.app.shape_rectangles()) == expected, 10, f"the shape of {skin.name}")
+        except xharness.HarnessError:
+            self.fail(f"the main window's shape is not {skin.name}'s outline scaled by 2\n{self.app.stderr()}")
+
+    def test_both_windows_apply_a_skin_at_scale_2(self):
+        self.start("Roviz")
+        self.wait_shape(self.skins["Roviz"])
+        acc, xwin = self.open_browser()
+        self.wait_preview(xwin, self.skins["Roviz"])
+        self.app.key("Down")
+        wait_for(lambda: self.selected(acc) == ["Vellum"], 5, "Vellum selected")
+        self.wait_preview(xwin, self.skins["Vellum"])
+        self.app.key("Tab", "space")  # "Change skin"
+        self.wait_closed(xwin)
+        self.wait_shape(self.skins["Vellum"])
+
+        # The settings window: a skin picked there applies at once.
+        self.app.activate()
+        self.app.key("Menu")
+        wait_for(self.app.popup, 10, "the popup menu")
+        time.sleep(0.2)
+        key, count = SETUP
+        self.app.key(*[key] * count, "Return")
+        settings = self.app.wait_window("Glyphora Settings", timeout=10)
+        self.session.xdotool("windowfocus", "--sync", settings.id)
+        self.app.key("l")
+        self.wait_shape(self.skins["Lagoon"])
+        self.app.key("Escape")
+
+
+# Only the test above runs on the browser test's session and skins, not the
+# ones it inherits.
+for _name in dir(test_skinbrowser.BrowserTest):
+    if _name.startswith("test_"):
+        setattr(BrowserAndSettingsAtTwo, _name, None)
 
 
 if __name__ == "__main__":

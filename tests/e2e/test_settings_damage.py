@@ -174,14 +174,46 @@ class DamagedSettingsTest(a11y.SessionTest):
         self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
         self.assertEqual(read_settings(self.conf), {"Glyphora": KEPT, "Options": OPTION_DEFAULTS})
 
-    def test_a_second_signal_during_the_close_box_quits(self):
+    def test_a_signal_during_the_close_box_quits_without_storing(self):
+        # The box came from a logout's signal, or from the user's own close;
+        # a signal then answers it as "Quit Without Storing" would. The main
+        # window stays until the process ends, and a later start runs.
         os.symlink(os.path.join(self.config, "missing", "Glyphora.conf"), self.conf)
+        for first in ("signal", "close"):
+            with self.subTest(first):
+                self.start()
+                self.main_window()
+                if first == "signal":
+                    self.app.proc.send_signal(signal.SIGTERM)
+                else:
+                    self.app.send_delete()
+                box = self.box()
+                self.assertEqual(self.box_text(box), self.missing_folder_error())
+                self.assertTrue(viewable(self.app.window))
+                self.app.proc.send_signal(signal.SIGTERM)
+                self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
         self.start()
         self.main_window()
         self.app.proc.send_signal(signal.SIGTERM)
-        self.assertEqual(self.box_text(self.box()), self.missing_folder_error())
+        self.box()
         self.app.proc.send_signal(signal.SIGTERM)
         self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
+        self.assertFalse(os.path.exists(os.path.join(self.config, "missing")))
+
+    def test_a_signal_while_the_program_starts_ends_it_through_its_close(self):
+        # Before the window shows, and around its first paint: the program
+        # ends by its own path (exit status 0, not the signal's default
+        # end) and stores a whole file.
+        for delay in (0.15, 0.3, 0.6, 1.0):
+            with self.subTest(delay=delay):
+                if os.path.exists(self.conf):
+                    os.remove(self.conf)
+                self.start()
+                time.sleep(delay)
+                self.app.proc.send_signal(signal.SIGTERM)
+                self.assertEqual(self.app.wait_exit(10), 0, self.app.stderr())
+                self.assertEqual(read_settings(self.conf)["Glyphora"], DEFAULTS)
+                self.assertEqual(sorted(os.listdir(self.folder)), ["Glyphora.conf"])
 
 
 if __name__ == "__main__":

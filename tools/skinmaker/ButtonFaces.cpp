@@ -40,7 +40,7 @@ void drawSymbol(QPainter& p, ButtonSymbol symbol, QPointF c, QColor colour)
     }
 }
 
-QImage drawFace(const SkinDesign& s, const ButtonDesign& b, State state)
+QImage drawFace(const SkinDesign& s, const ButtonDesign& b, State state, int scale)
 {
     const Palette& c = s.palette;
     const bool exit = b.symbol == ButtonSymbol::Exit;
@@ -70,9 +70,10 @@ QImage drawFace(const SkinDesign& s, const ButtonDesign& b, State state)
     }
 
     const QPainterPath shape = buttonShape(s.buttonShape, b.size);
-    QImage face = blankFace(b.size, bottom);
+    QImage face = blankFace(b.size * scale, bottom);
     QPainter p(&face);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     QLinearGradient fill(0, 0, 0, b.size.height());
     fill.setColorAt(0, top);
     fill.setColorAt(1, bottom);
@@ -112,7 +113,7 @@ QImage drawFace(const SkinDesign& s, const ButtonDesign& b, State state)
 
     // 4. Binary outline with a solid edge row.
     const QColor edge = state == State::Disabled ? grey(c.buttonEdge, 0.3, mid) : c.buttonEdge;
-    cutOutline(face, shape, edge, edge);
+    cutOutline(face, shape, edge, edge, scale);
     return face;
 }
 
@@ -143,10 +144,10 @@ QPainterPath buttonShape(ButtonShape shape, QSize size)
     return path;
 }
 
-ButtonFaces drawButtonFaces(const SkinDesign& s, const ButtonDesign& b)
+ButtonFaces drawButtonFaces(const SkinDesign& s, const ButtonDesign& b, int scale)
 {
-    return ButtonFaces{drawFace(s, b, State::Normal), drawFace(s, b, State::Over),
-                       drawFace(s, b, State::Pressed), drawFace(s, b, State::Disabled)};
+    return ButtonFaces{drawFace(s, b, State::Normal, scale), drawFace(s, b, State::Over, scale),
+                       drawFace(s, b, State::Pressed, scale), drawFace(s, b, State::Disabled, scale)};
 }
 
 } // namespace skinmaker

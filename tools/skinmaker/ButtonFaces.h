@@ -19,6 +19,6 @@ struct ButtonFaces {
     QImage disabled;
 };
 
-ButtonFaces drawButtonFaces(const SkinDesign& skin, const ButtonDesign& button);
+ButtonFaces drawButtonFaces(const SkinDesign& skin, const ButtonDesign& button, int scale = 1);
 
 } // namespace skinmaker

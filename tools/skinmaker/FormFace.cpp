@@ -179,6 +179,7 @@ void paintLedger(QPainter& p, QImage& face, const SkinDesign& s, const FontFiles
     grain(face, 3, 0x5eed);
     p.begin(&face);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(qreal(face.width()) / s.size.width(), qreal(face.height()) / s.size.height());
 
     // A printed border inside the cut edge, and the red margin rules.
     p.setClipPath(shape);
@@ -275,12 +276,14 @@ void paintWave(QPainter& p, const SkinDesign& s, const FontFiles& fonts, const Q
 
 } // namespace
 
-QImage drawFormFace(const SkinDesign& s, const FontFiles& fonts)
+QImage drawFormFace(const SkinDesign& s, const FontFiles& fonts, int scale)
 {
     const QPainterPath shape = outline::of(s);
-    QImage face = blankFace(s.size, s.palette.bodyBottom);
+    QImage face = blankFace(s.size * scale, s.palette.bodyBottom);
     QPainter p(&face);
     p.setRenderHint(QPainter::Antialiasing);
+    // Drawn in the design's pixels whatever the bitmap's size.
+    p.scale(scale, scale);
     switch (s.outline) {
     case Outline::Gauge: paintGauge(p, s, fonts, shape); break;
     case Outline::Ledger: paintLedger(p, face, s, fonts, shape); break;
@@ -290,7 +293,7 @@ QImage drawFormFace(const SkinDesign& s, const FontFiles& fonts)
     for (const ButtonDesign& b : s.buttons)
         drawButtonSocket(p, s, b);
     p.end();
-    cutOutline(face, shape, s.palette.edge, s.palette.holeEdge);
+    cutOutline(face, shape, s.palette.edge, s.palette.holeEdge, scale);
     return face;
 }
 

@@ -9,6 +9,6 @@ namespace skinmaker {
 
 // The form's face, magenta outside its outline: the picture of
 // mask_MainForm.bmp.
-QImage drawFormFace(const SkinDesign& skin, const FontFiles& fonts);
+QImage drawFormFace(const SkinDesign& skin, const FontFiles& fonts, int scale = 1);
 
 } // namespace skinmaker

@@ -68,13 +68,14 @@ QImage blankFace(QSize size, QColor fill)
     return img;
 }
 
-void cutOutline(QImage& face, const QPainterPath& shape, QColor edge, QColor holeEdge)
+void cutOutline(QImage& face, const QPainterPath& shape, QColor edge, QColor holeEdge, int scale)
 {
-    const int w = face.width();
-    const int h = face.height();
+    // The outline is worked out at the design's size.
+    const int w = face.width() / scale;
+    const int h = face.height() / scale;
 
     // 1. Binary coverage: a pixel belongs to the shape when its centre does.
-    QImage cover(face.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage cover(QSize(w, h), QImage::Format_ARGB32_Premultiplied);
     cover.fill(Qt::transparent);
     {
         QPainter p(&cover);
@@ -119,11 +120,13 @@ void cutOutline(QImage& face, const QPainterPath& shape, QColor edge, QColor hol
         const size_t i = size_t(y) * w + x;
         return in[i] ? 0 : (exterior[i] ? 1 : 2);
     };
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(face.scanLine(y));
-        for (int x = 0; x < w; ++x) {
+    for (int fy = 0; fy < face.height(); ++fy) {
+        QRgb* row = reinterpret_cast<QRgb*>(face.scanLine(fy));
+        const int y = fy / scale;
+        for (int fx = 0; fx < face.width(); ++fx) {
+            const int x = fx / scale;
             if (!in[size_t(y) * w + x]) {
-                row[x] = kMagenta;
+                row[fx] = kMagenta;
                 continue;
             }
             const int n[4] = {outsideKind(x - 1, y), outsideKind(x + 1, y),
@@ -134,11 +137,11 @@ void cutOutline(QImage& face, const QPainterPath& shape, QColor edge, QColor hol
                 hole |= k == 2;
             }
             if (ext)
-                row[x] = edgeRgb;
+                row[fx] = edgeRgb;
             else if (hole)
-                row[x] = holeRgb;
-            else if ((row[x] | 0xff000000) == kMagenta)
-                row[x] = qRgb(254, 0, 255);
+                row[fx] = holeRgb;
+            else if ((row[fx] | 0xff000000) == kMagenta)
+                row[fx] = qRgb(254, 0, 255);
         }
     }
 }

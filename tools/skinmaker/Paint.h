@@ -39,7 +39,12 @@ QImage blankFace(QSize size, QColor fill);
 // outside becomes `edge` (or `holeEdge` where the outside is a hole, not
 // connected to the image border), and any other pixel that happens to be
 // magenta is nudged off it so it cannot be cut away.
-void cutOutline(QImage& face, const QPainterPath& shape, QColor edge, QColor holeEdge);
+//
+// A face drawn at `scale` times the design's size (its @2x bitmap) is cut
+// by the outline of the design's size, each design pixel a square of
+// scale x scale: exactly the normal bitmap's outline scaled, which is where
+// the program cuts the window on such a screen.
+void cutOutline(QImage& face, const QPainterPath& shape, QColor edge, QColor holeEdge, int scale = 1);
 
 // A colour mixed from a towards b by t (0..1).
 QColor mix(QColor a, QColor b, qreal t);

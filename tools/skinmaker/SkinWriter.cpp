@@ -68,15 +68,18 @@ QString placeSection(const QString& name, QRect bounds)
     return text;
 }
 
-void writeButtonFaces(const QString& folder, const QString& name, const ButtonFaces& faces)
+void writeButtonFaces(const QString& folder, const QString& name, const ButtonFaces& faces, const QString& suffix)
 {
     using skinformat::Face;
-    using skinformat::FaceFile;
+    const auto file = [&](Face face) {
+        const QString normal = skinformat::FaceFile(folder, face, name);
+        return suffix.isEmpty() ? normal : skinformat::HiResFile(normal);
+    };
     // RGB32 images are written as 24-bit BMP files.
-    writeImage(FaceFile(folder, Face::Mask, name), faces.normal, "BMP");
-    writeImage(FaceFile(folder, Face::Pressed, name), faces.pressed, "BMP");
-    writeImage(FaceFile(folder, Face::Over, name), faces.over, "BMP");
-    writeImage(FaceFile(folder, Face::Disabled, name), faces.disabled, "BMP");
+    writeImage(file(Face::Mask), faces.normal, "BMP");
+    writeImage(file(Face::Pressed), faces.pressed, "BMP");
+    writeImage(file(Face::Over), faces.over, "BMP");
+    writeImage(file(Face::Disabled), faces.disabled, "BMP");
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -103,9 +106,13 @@ void writeSkin(const SkinDesign& s, const FontFiles& fonts, const QString& folde
     // RGB32 images are written as 24-bit BMP files.
     using skinformat::Face;
     using skinformat::FaceFile;
-    writeImage(FaceFile(folder, Face::Mask, QLatin1String(skinformat::kMainForm)), drawFormFace(s, fonts), "BMP");
+    const QString form = FaceFile(folder, Face::Mask, QLatin1String(skinformat::kMainForm));
+    writeImage(form, drawFormFace(s, fonts), "BMP");
+    // The @2x bitmaps, crisp on screens of two device pixels per pixel.
+    writeImage(skinformat::HiResFile(form), drawFormFace(s, fonts, 2), "BMP");
     for (const ButtonDesign& b : s.buttons) {
         writeButtonFaces(folder, b.name, drawButtonFaces(s, b));
+        writeButtonFaces(folder, b.name, drawButtonFaces(s, b, 2), QLatin1String(skinformat::kHiResSuffix));
         writeFile(skinformat::SoundFile(folder, b.name), clickWav(s.sound, b.pitch));
     }
     writeFile(skinformat::CoordIniFile(folder), coordIni(s).toUtf8());

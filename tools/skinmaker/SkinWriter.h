@@ -16,7 +16,10 @@ QString coordIni(const SkinDesign& skin);
 QString placeSection(const QString& name, QRect bounds);
 
 // Writes a button's four faces into `folder` under the skin format's names.
-void writeButtonFaces(const QString& folder, const QString& name, const ButtonFaces& faces);
+// The four faces of a button; `suffix` goes before the extension (the
+// @2x bitmaps).
+void writeButtonFaces(const QString& folder, const QString& name, const ButtonFaces& faces,
+                      const QString& suffix = QString());
 
 // Writes the complete skin folder `folder` (created when missing): coord.ini,
 // mask_MainForm.bmp and, per title button, its four face bitmaps and its

@@ -292,6 +292,35 @@ TEST_F(MainWindow, FilteredFamiliesAreChosenAsAnyClickChoosesAndTabReachesTheFie
     expectChosen("Liberation Sans");
 }
 
+TEST_F(MainWindow, ZoomKeysStepThroughTheSizeBoxAndBack)
+{
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    clickFamily("DejaVu Serif");
+    MainForm->FontSizeBox->SetItemIndex(MainForm->FontSizeBox->IndexOf("12"));
+    MainForm->FontSizeBoxClick();
+    MainForm->Memo1->setFocus();
+    const struct {
+        QKeyCombination keys;
+        int size;
+    } steps[] = {
+        {Qt::CTRL | Qt::Key_Plus, 14}, {Qt::CTRL | Qt::Key_Equal, 16}, {Qt::CTRL | Qt::Key_Minus, 14},
+        {Qt::CTRL | Qt::Key_Minus, 12}, {Qt::CTRL | Qt::Key_Minus, 11}, {Qt::CTRL | Qt::Key_0, 12},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(MainForm->Memo1, step.keys.key(), step.keys.keyboardModifiers());
+        EXPECT_EQ(preview().pointSize(), step.size) << step.size;
+        EXPECT_EQ(MainForm->FontSizeBox->Text(), QString::number(step.size));
+    }
+    // The ends of the list stay where they are.
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(MainForm->Memo1, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(preview().pointSize(), 72);
+    QTest::keyClick(MainForm->Memo1, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(preview().pointSize(), 12);
+    EXPECT_EQ(MainForm->Memo1->Text(), kDefaultText) << "the keys type nothing";
+}
+
 TEST_F(MainWindow, ControlsAreVisibleToAccessibilityTools)
 {
     auto iface = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };

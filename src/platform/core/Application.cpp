@@ -20,6 +20,8 @@ struct State {
     Application::ErrorPresenter presenter;
     Application::QuitPresenter quitPresenter;
     bool showing = false;
+    // The quit question's box and its "Quit Without Storing" button while it is up.
+    QPointer<QPushButton> quitButton;
 };
 
 State& state()
@@ -51,11 +53,13 @@ bool askQuit(const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, caption, text);
     QPushButton* stay = box.addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
-    box.addButton(QStringLiteral("Quit Without Storing"), QMessageBox::DestructiveRole);
+    QPushButton* quit = box.addButton(QStringLiteral("Quit Without Storing"), QMessageBox::DestructiveRole);
     box.setDefaultButton(stay);
     box.setEscapeButton(stay);
+    const QPointer<QPushButton> outer = std::exchange(state().quitButton, quit);
     box.exec();
-    return box.clickedButton() != nullptr && box.clickedButton() != stay;
+    state().quitButton = outer;
+    return box.clickedButton() == quit;
 }
 
 } // namespace
@@ -155,6 +159,15 @@ bool Application::AskQuitAfterError(std::exception_ptr error) noexcept
 void Application::SetQuitPresenter(QuitPresenter presenter)
 {
     state().quitPresenter = std::move(presenter);
+}
+
+bool Application::AnswerQuitQuestion()
+{
+    QPushButton* quit = state().quitButton;
+    if (!quit)
+        return false;
+    quit->click();
+    return true;
 }
 
 void Application::ProcessMessages()

@@ -65,6 +65,10 @@ public:
     // through the error presenter and the answer is to stay.
     using QuitPresenter = std::function<bool(const QString& caption, const QString& text)>;
     static void SetQuitPresenter(QuitPresenter presenter);
+    // When the question of AskQuitAfterError is up, answers it as "Quit
+    // Without Storing" would and returns true (a logout or a shutdown, which
+    // nobody is there to answer); false when no such question is up.
+    static bool AnswerQuitQuestion();
 
     static void ProcessMessages();
 };

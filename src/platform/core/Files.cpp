@@ -125,6 +125,24 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists)
     return out.commit();
 }
 
+QString WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("Is a directory");
+    // Unbuffered, so that a short write shows in write()'s count.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return out.errorString();
+    if (out.write(bytes) != bytes.size()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return reason.isEmpty() ? QStringLiteral("The disk is full") : reason;
+    }
+    if (!out.commit())
+        return out.errorString();
+    return {};
+}
+
 QString ExtractFilePath(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

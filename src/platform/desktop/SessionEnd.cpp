@@ -1,5 +1,7 @@
 #include "SessionEnd.h"
 
+#include <platform/core/Application.h>
+
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -32,10 +34,23 @@ TSessionEnd::TSessionEnd(std::function<void()> onEnd)
 {
 }
 
+void TSessionEnd::CatchSignals()
+{
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
 void TSessionEnd::Watch(std::function<void()> onEnd)
 {
     auto* watcher = new TSessionEnd(std::move(onEnd));
-    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    CatchSignals();
+    if (signalPipe[0] < 0)
         return;
     watcher->m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, watcher);
     connect(watcher->m_notifier, &QSocketNotifier::activated, watcher, [watcher] {
@@ -44,12 +59,6 @@ void TSessionEnd::Watch(std::function<void()> onEnd)
         }
         watcher->Request();
     });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(sig, &action, nullptr);
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, watcher, [watcher](QSessionManager&) { watcher->Request(); });
@@ -57,6 +66,12 @@ void TSessionEnd::Watch(std::function<void()> onEnd)
 
 void TSessionEnd::Request()
 {
+    // A close that could not store is asking whether to quit: a logout
+    // answers "Quit Without Storing", as nobody is there to answer and the
+    // session ends anyway; the main window never goes while the process
+    // runs on.
+    if (Application::AnswerQuitQuestion())
+        return;
     if (m_handling) {
         QCoreApplication::exit(0);
         return;

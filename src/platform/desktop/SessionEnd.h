@@ -17,7 +17,12 @@ class TSessionEnd : public QObject {
     Q_OBJECT
 
 public:
-    // Starts watching; `onEnd` is called for each request.
+    // Catches the signals from now on: each is kept until Watch hands it
+    // on, so one that comes while the program starts is not lost and never
+    // ends the process by the default action. Call first thing in main.
+    static void CatchSignals();
+    // Starts watching; `onEnd` is called for each request, also for the
+    // signals caught before.
     static void Watch(std::function<void()> onEnd);
 
 private:

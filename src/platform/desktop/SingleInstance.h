@@ -9,11 +9,14 @@ class QSocketNotifier;
 namespace platform {
 
 // One running copy of the program per user: the first start holds a lock in
-// the user's runtime folder and listens on a local socket beside it; a later
-// start finds the lock taken, knocks on the socket and goes away, and the
-// running copy comes forward. So no two copies ever store the same settings.
-// A copy that was killed leaves its lock free (the kernel drops it) and its
-// socket file stale; the next start takes both over.
+// the user's runtime folder (in the settings folder when the runtime folder
+// is missing or unusable) and listens on a local socket beside it; a later
+// start finds the lock taken, calls on the socket, waits at most about two
+// seconds for the running copy to take the call, and goes away; the running
+// copy comes forward. So no two copies ever store the same settings. A copy
+// that was killed leaves its lock free (the kernel drops it) and its socket
+// file stale; the next start takes both over, and anything else standing
+// where the socket goes.
 class TSingleInstance : public QObject {
 public:
     explicit TSingleInstance(QObject* parent = nullptr);
@@ -26,8 +29,12 @@ public:
 
     // After a Claim that gave way: whether the running copy took the call.
     // It does not when it cannot be reached (it found no socket to listen
-    // on, or it hangs).
+    // on, it is stopped, or it hangs).
     bool Answered() const { return m_answered; }
+
+    // Whether the program's messages reach a terminal (standard error is
+    // one); otherwise they are shown in a box as well.
+    static bool StartedFromTerminal();
 
     // Another start asked this copy to come forward.
     std::function<void()> OnActivate;

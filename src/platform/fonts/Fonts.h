@@ -103,9 +103,8 @@ public:
     // question about that family and cached with the rest.
     static FamilyDetails Details(const QString& family);
 
-    // The characters of the family that draws `family` (see DrawingFamily).
-    // The first question reads the sets of every family in one pass over the
-    // fonts; they are cached with the rest.
+    // The characters of the family that draws `family` (see DrawingFamily),
+    // read at the first question about that family and cached with the rest.
     static FontCoverage Coverage(const QString& family);
 
     // Reads the font configuration and the font folders again, whatever

@@ -55,6 +55,8 @@ QImage ScaledNearest(const QImage& image, const QSize& size)
     const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
         ? image
         : image.convertToFormat(QImage::Format_RGB32);
+    if (source.size() == size)
+        return source;
     QImage result(size, source.format());
     if (result.isNull() || source.isNull())
         return result;

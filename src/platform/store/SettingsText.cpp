@@ -209,39 +209,56 @@ TSettingsText TSettingsText::Parse(QByteArrayView bytes)
             text.m_clean = false;
             continue;
         }
-        text.Set(section, decodeKey(key), body.sliced(eq + 1).toByteArray());
+        text.Append(section, decodeKey(key), body.sliced(eq + 1).toByteArray());
     }
     return text;
 }
 
 TSettingsText::Section& TSettingsText::SectionNamed(const QString& name)
 {
-    for (Section& s : m_sections)
-        if (s.name == name)
-            return s;
+    const auto it = m_sectionIndex.constFind(name);
+    if (it != m_sectionIndex.cend())
+        return m_sections[*it];
+    m_sectionIndex.insert(name, m_sections.size());
     m_sections.push_back({name, {}});
+    m_indexes.emplace_back();
     return m_sections.back();
+}
+
+TSettingsText::Index& TSettingsText::Indexed(size_t section) const
+{
+    Index& index = m_indexes[section];
+    const std::vector<Entry>& entries = m_sections[section].entries;
+    for (; index.upTo < entries.size(); ++index.upTo)
+        index.places.insert(entries[index.upTo].key, index.upTo);
+    return index;
 }
 
 const QByteArray* TSettingsText::Find(const QString& section, const QString& key) const
 {
-    for (const Section& s : m_sections)
-        if (s.name == section)
-            for (const Entry& e : s.entries)
-                if (e.key == key)
-                    return &e.raw;
-    return nullptr;
+    const auto s = m_sectionIndex.constFind(section);
+    if (s == m_sectionIndex.cend())
+        return nullptr;
+    const Index& index = Indexed(*s);
+    const auto e = index.places.constFind(key);
+    return e == index.places.cend() ? nullptr : &m_sections[*s].entries[*e].raw;
 }
 
 void TSettingsText::Set(const QString& section, const QString& key, QByteArray raw)
 {
     Section& s = SectionNamed(section);
-    for (Entry& e : s.entries)
-        if (e.key == key) {
-            e.raw = std::move(raw);
-            return;
-        }
+    Index& index = Indexed(size_t(&s - m_sections.data()));
+    const auto it = index.places.constFind(key);
+    if (it != index.places.cend()) {
+        s.entries[*it].raw = std::move(raw);
+        return;
+    }
     s.entries.push_back({key, std::move(raw)});
+}
+
+void TSettingsText::Append(const QString& section, const QString& key, QByteArray raw)
+{
+    SectionNamed(section).entries.push_back({key, std::move(raw)});
 }
 
 QByteArray TSettingsText::Serialize(std::vector<std::pair<qsizetype, QString>>* lineEnds) const
@@ -259,10 +276,19 @@ QByteArray TSettingsText::Serialize(std::vector<std::pair<qsizetype, QString>>* 
             out += '\n';
         out += '[' + encodeKey(s.name) + "]\n";
         std::vector<const Entry*> sorted;
+        sorted.reserve(s.entries.size());
         for (const Entry& e : s.entries)
             sorted.push_back(&e);
-        std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->key < b->key; });
-        for (const Entry* e : sorted) {
+        // A file this program wrote is in order already: checking costs one
+        // pass. The sort keeps the file order of equal keys, so the last of
+        // them, the one that counts, ends each run.
+        const auto byKey = [](const Entry* a, const Entry* b) { return a->key < b->key; };
+        if (!std::is_sorted(sorted.begin(), sorted.end(), byKey))
+            std::stable_sort(sorted.begin(), sorted.end(), byKey);
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            const Entry* e = sorted[i];
+            if (i + 1 < sorted.size() && sorted[i + 1]->key == e->key)
+                continue;
             out += encodeKey(e->key) + '=' + e->raw + '\n';
             if (lineEnds)
                 lineEnds->emplace_back(out.size(), e->key);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -26,19 +27,23 @@ public:
     };
     struct Section {
         QString name;
-        std::vector<Entry> entries; // in file order, one per key
+        // In file order. A key the file holds twice has two entries; the
+        // later one counts.
+        std::vector<Entry> entries;
     };
 
     // Parses `bytes`; `clean` tells whether every byte was accounted for.
     static TSettingsText Parse(QByteArrayView bytes);
 
     bool Clean() const { return m_clean; }
-    const std::vector<Section>& Sections() const { return m_sections; }
-
     // The raw value of section/key, or nullptr.
     const QByteArray* Find(const QString& section, const QString& key) const;
     // Sets the raw value, adding the key (and the section) when missing.
+    // Finding and setting cost about the same at any number of keys, so a
+    // file is read and written in time linear in its size.
     void Set(const QString& section, const QString& key, QByteArray raw);
+    // Adds an entry as the file holds it, a repeated key included.
+    void Append(const QString& section, const QString& key, QByteArray raw);
 
     // The file: sections in order, each one's keys sorted, a blank line
     // between sections. `lineEnds` receives, for each key line, the offset
@@ -54,9 +59,20 @@ public:
     static QByteArray Encode(const QString& text);
 
 private:
+    // Each section's keys, indexed when the section is first looked into:
+    // the sections of other programs are read and written back without
+    // ever being indexed.
+    struct Index {
+        QHash<QString, size_t> places; // key → its last entry
+        size_t upTo = 0;               // entries indexed so far
+    };
+
     Section& SectionNamed(const QString& name);
+    Index& Indexed(size_t section) const;
 
     std::vector<Section> m_sections;
+    QHash<QString, size_t> m_sectionIndex; // name → its place in m_sections
+    mutable std::vector<Index> m_indexes;  // one per section
     bool m_clean = true;
 };
 

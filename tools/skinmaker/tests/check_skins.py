@@ -145,8 +145,8 @@ class BundledSkins(unittest.TestCase):
         self.assertGreaterEqual(len(self.names), 3)
 
     def test_every_file_is_there(self):
-        wanted = {"coord.ini", "mask_MainForm.bmp"}
-        wanted |= {p + b + ".bmp" for p in FACES for b in BUTTONS}
+        wanted = {"coord.ini", "mask_MainForm.bmp", "mask_MainForm@2x.bmp"}
+        wanted |= {p + b + s for p in FACES for b in BUTTONS for s in (".bmp", "@2x.bmp")}
         wanted |= {b + ".wav" for b in BUTTONS}
         for name, folder in self.skins():
             with self.subTest(skin=name):
@@ -184,6 +184,21 @@ class BundledSkins(unittest.TestCase):
                 self.assertGreaterEqual(contrast((0, 0, 0), back), 3.0, f"black letter on {back}")
                 self.assertGreaterEqual(contrast((128, 128, 128), back), 1.5, f"grey letter on {back}")
                 self.assertGreaterEqual(contrast(text, back), 4.5, f"names {text} on {back}")
+
+    def test_each_2x_bitmap_is_twice_its_normal_one_cut_by_its_outline(self):
+        # The program cuts a window on a screen of two device pixels per
+        # pixel by the normal mask scaled: the @2x face must show exactly
+        # there, and no magenta inside it.
+        for name, folder in self.skins():
+            parts = [("mask_", "MainForm")] + [(p, b) for p in FACES for b in BUTTONS]
+            for prefix, part in parts:
+                with self.subTest(skin=name, bitmap=prefix + part):
+                    normal = read_bmp(os.path.join(folder, f"{prefix}{part}.bmp"))
+                    double = read_bmp(os.path.join(folder, f"{prefix}{part}@2x.bmp"))
+                    self.assertEqual((len(double), len(double[0])), (2 * len(normal), 2 * len(normal[0])))
+                    wrong = [(x, y) for y, row in enumerate(double) for x, c in enumerate(row)
+                             if (c == MAGENTA) != (normal[y // 2][x // 2] == MAGENTA)]
+                    self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels off the scaled outline")
 
     def test_focus_ring_stands_out_around_every_control(self):
         # The focused control wears a ring two pixels wide just outside it,

@@ -1,15 +1,23 @@
 #include <platform/desktop/SingleInstance.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -31,32 +39,91 @@ struct SingleInstanceTest : testing::Test {
     QTemporaryDir runtime;
 };
 
+// The running copy, in a thread of its own with its own event loop, as
+// another process would take the call while this one knocks.
+class RunningCopy {
+public:
+    RunningCopy()
+    {
+        m_thread.reset(QThread::create([this] {
+            TSingleInstance copy;
+            copy.OnActivate = [this] { ++activations; };
+            claimed = copy.Claim();
+            QEventLoop loop;
+            m_loop = &loop;
+            m_ready.release();
+            loop.exec();
+        }));
+        m_thread->start();
+        m_ready.acquire();
+    }
+    ~RunningCopy()
+    {
+        QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        m_thread->wait();
+    }
+
+    std::atomic<int> activations {0};
+    std::atomic<bool> claimed {false};
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    QSemaphore m_ready;
+    QEventLoop* m_loop = nullptr;
+};
+
+sockaddr_un addressOf(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return address;
+}
+
 } // namespace
 
 TEST_F(SingleInstanceTest, ALaterStartCallsTheRunningCopyForwardAndGivesWay)
 {
-    TSingleInstance first;
-    int activations = 0;
-    first.OnActivate = [&] { ++activations; };
-    ASSERT_TRUE(first.Claim());
+    RunningCopy first;
+    ASSERT_TRUE(first.claimed);
     for (int start = 1; start <= 2; ++start) {
         TSingleInstance later;
         EXPECT_FALSE(later.Claim());
         EXPECT_TRUE(later.Answered());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return activations == start; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.activations == start; }, 2000));
     }
 }
 
-TEST_F(SingleInstanceTest, ACopyThatHoldsTheLockButCannotBeReachedIsReported)
+// The lock taken, and no copy that takes calls: none listens (it could not),
+// or one listens but is stopped or frozen and never accepts. A later start
+// says so after about two seconds, every time, never blocking in connect.
+TEST_F(SingleInstanceTest, ACopyThatHoldsTheLockButDoesNotAnswerIsReported)
 {
-    // The lock taken, no socket: as a copy that could not listen, or hangs.
     const QByteArray path = QFile::encodeName(runtime.filePath("glyphora.lock"));
     const int held = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    TSingleInstance later;
-    EXPECT_FALSE(later.Claim());
-    EXPECT_FALSE(later.Answered());
+    for (const bool listening : {false, true}) {
+        int frozen = -1;
+        if (listening) {
+            frozen = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const sockaddr_un address = addressOf(runtime.filePath("glyphora.socket"));
+            ASSERT_EQ(::bind(frozen, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ASSERT_EQ(::listen(frozen, 1), 0);
+        }
+        for (int start = 0; start < 3; ++start) {
+            QElapsedTimer clock;
+            clock.start();
+            TSingleInstance later;
+            EXPECT_FALSE(later.Claim()) << listening;
+            EXPECT_FALSE(later.Answered()) << listening;
+            EXPECT_LT(clock.elapsed(), 3000) << listening;
+        }
+        if (frozen >= 0)
+            ::close(frozen);
+        ::unlink(runtime.filePath("glyphora.socket").toUtf8().constData());
+    }
     ::close(held);
 }
 
@@ -70,22 +137,64 @@ TEST_F(SingleInstanceTest, TheNextCopyRunsOnceTheFirstHasEnded)
     EXPECT_TRUE(next.Claim());
 }
 
-TEST_F(SingleInstanceTest, ASocketLeftByAKilledCopyIsTakenOver)
+// What stands where the socket goes is cleared by the copy that holds the
+// lock: a socket left by a killed copy, a file, a folder (kept aside whole).
+TEST_F(SingleInstanceTest, WhatStandsAtTheSocketPathIsReplaced)
 {
-    // A bound socket that nobody listens on, as a killed copy leaves it.
-    const QByteArray path = QFile::encodeName(runtime.filePath("glyphora.socket"));
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(stale);
+    const QString socketPath = runtime.filePath("glyphora.socket");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a stale socket",
+         [&] {
+             const sockaddr_un address = addressOf(socketPath);
+             const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(stale);
+         }},
+        {"a file",
+         [&] {
+             QFile f(socketPath);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(socketPath + "/inside")); }},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        RunningCopy copy;
+        ASSERT_TRUE(copy.claimed) << c.what;
+        TSingleInstance later;
+        EXPECT_FALSE(later.Claim()) << c.what;
+        EXPECT_TRUE(later.Answered()) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copy.activations == 1; }, 2000)) << c.what;
+    }
+    EXPECT_TRUE(QFileInfo(socketPath + ".old/inside").isDir());
+}
 
-    TSingleInstance copy;
-    int activations = 0;
-    copy.OnActivate = [&] { ++activations; };
-    ASSERT_TRUE(copy.Claim());
-    TSingleInstance later;
-    EXPECT_FALSE(later.Claim());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 2000));
+// Where the lock cannot be made in the runtime folder (a folder or a link in
+// its place), it is taken in the settings folder: one copy still holds.
+TEST_F(SingleInstanceTest, AnUnusableLockPlaceMovesTheLockToTheSettingsFolder)
+{
+    const QString lockPath = runtime.filePath("glyphora.lock");
+    const QString target = runtime.filePath("elsewhere");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(lockPath)); }},
+        {"a link", [&] { ASSERT_TRUE(QFile::link(target, lockPath)); }},
+    };
+    for (const auto& c : cases) {
+        QDir(lockPath).removeRecursively();
+        QFile::remove(lockPath);
+        c.make();
+        RunningCopy copy;
+        ASSERT_TRUE(copy.claimed) << c.what;
+        TSingleInstance later;
+        EXPECT_FALSE(later.Claim()) << c.what;
+        EXPECT_TRUE(later.Answered()) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copy.activations == 1; }, 2000)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(target)) << c.what << ": the link is never followed";
+    }
 }

@@ -366,6 +366,20 @@ TEST_F(RegIniFileTest, UpdateFileReplacesTheFileOnceWithEveryValue)
 
 // A settings file that is a symbolic link stays one: the file it names is
 // replaced. A link into a folder that does not exist cannot be written.
+// A key written twice in a file (by hand, or by another program): the later
+// value counts, in the program's group and in another's, and the file is
+// written back with it once.
+TEST_F(RegIniFileTest, ARepeatedKeyCountsOnceWithItsLaterValue)
+{
+    putFile(confPath(), "[Other]\nb=1\na=first\nb=2\n[Glyphora]\nSkin=Roviz\nMainLeft=5\nSkin=Vellum\n");
+    TRegIniFile store(kRoot);
+    EXPECT_EQ(store.ReadString(kSection, "Skin", "default"), "Vellum");
+    EXPECT_EQ(store.ReadString("Other", "b", "default"), "2");
+    store.WriteInteger(kSection, "MainLeft", 6);
+    store.UpdateFile();
+    EXPECT_EQ(fileBytes(confPath()), "[Other]\na=first\nb=2\n\n[Glyphora]\nMainLeft=6\nSkin=Vellum\n");
+}
+
 TEST_F(RegIniFileTest, ALinkedSettingsFileIsWrittenThroughTheLink)
 {
     const QString real = m_home.path() + "/elsewhere/real.conf";
