@@ -11,10 +11,12 @@ namespace widgets {
 
 QPoint OnScreenPosition(const QPoint& stored, const QSize& size, const QRect& grip, const ScreenLayout& screens)
 {
-    // 1. The stored place holds while the grip lies whole on a screen.
+    // 1. The stored place holds while the grip's middle row lies whole on a
+    // screen: its full width, and at least half its height, can be used.
     const QRect placed = grip.translated(stored);
+    const QRect middle(placed.left(), placed.top() + placed.height() / 2, placed.width(), 1);
     for (const QRect& area : screens.available)
-        if (area.contains(placed))
+        if (area.contains(middle))
             return stored;
     // 2. Otherwise the screen under the pointer, or the primary one.
     QRect target = screens.primary;

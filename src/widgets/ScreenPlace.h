@@ -17,9 +17,10 @@ struct ScreenLayout {
 };
 
 // Where a window of `size` stored at `stored` shows. `grip` is the part of
-// the window (in its own coordinates) that must lie whole on one screen for
-// the window to be usable, e.g. its title-button row. The stored position
-// holds while it leaves the grip on a screen; otherwise the window is
+// the window (in its own coordinates) that must show on one screen for the
+// window to be usable, e.g. its title-button row: its whole width and at
+// least half its height (its middle row). The stored position holds while
+// it leaves the grip on a screen; otherwise the window is
 // centred on the screen under the pointer, or on the primary one when the
 // pointer is on none (a screen unplugged, a smaller screen, a position
 // written by hand).

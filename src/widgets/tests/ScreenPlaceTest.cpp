@@ -5,7 +5,7 @@
 using widgets::OnScreenPosition;
 using widgets::ScreenLayout;
 
-TEST(ScreenPlace, AStoredPlaceHoldsWhileTheGripIsWholeOnAScreen)
+TEST(ScreenPlace, AStoredPlaceHoldsWhileTheGripsWidthAndHalfItsHeightAreOnAScreen)
 {
     const QRect left(0, 0, 1024, 768), right(1024, 0, 800, 600);
     const QSize size(500, 300);
@@ -24,7 +24,10 @@ TEST(ScreenPlace, AStoredPlaceHoldsWhileTheGripIsWholeOnAScreen)
         {{5000, 5000}, {1300, 10}, {1024 + 150, 150}},     // the pointer's screen, centred
         {{-3000, -3000}, {5, 5}, {262, 234}},
         {{1100, 650}, {1300, 700}, {262, 234}},            // the pointer on no screen: the primary one
-        {{1100, 590}, {1300, 10}, {1024 + 150, 150}},      // the grip's bottom row below the second screen
+        {{1100, 590}, {1300, 10}, {1024 + 150, 150}},      // the grip's lower half below the second screen
+        {{1100, 587}, {1300, 10}, {1100, 587}},            // its upper half and middle row on it
+        {{300, -12}, {5, 5}, {300, -12}},                  // its upper half above the top edge
+        {{300, -13}, {5, 5}, {262, 234}},
     };
     const ScreenLayout screens{{left, right}, {}, left};
     for (const auto& c : cases) {
