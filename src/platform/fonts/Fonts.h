@@ -16,7 +16,11 @@ constexpr unsigned RASTER_FONTTYPE = 0x0001;
 constexpr unsigned TRUETYPE_FONTTYPE = 0x0004;
 
 // One font of a family as the enumeration reports it: cell height and
-// internal leading in pixels (their difference is the character height).
+// internal leading in pixels (their difference is the character height),
+// and its type: TRUETYPE_FONTTYPE for a TrueType or CFF outline font,
+// RASTER_FONTTYPE for each strike of a bitmap font, neither for any other
+// scalable font (Type 1, for instance). Only a raster font's height names a
+// size it has.
 struct EnumeratedFont {
     int height = 0;
     int internalLeading = 0;
