@@ -214,6 +214,7 @@ private:
     int m_chosenSize = 10;           // the size Ctrl+0 returns to
     QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
     void FollowFontsChange();
+    void PlaceOnScreens();
 
     TFontDetailsForm* m_details = nullptr; // made at its first opening
     QString m_openedFile;   // the font file shown without installing it
