@@ -3,6 +3,7 @@
 // - the name index, built at the first search: within 200 ms;
 // - each keystroke of a search typed letter by letter (the results found,
 //   laid out and painted): within 50 ms, over all named code points;
+// - choosing another font: every block's count and the grid, within 50 ms;
 // - choosing the CJK Unified Ideographs block (about 21,000 characters) in
 //   a CJK font and painting it, and scrolling it by pages: within 50 ms.
 // Prints one line per figure with PASS or FAIL.
@@ -108,7 +109,12 @@ int main(int argc, char** argv)
         if (block == 0)
             latinRow = row;
     }
+    // Another font chosen in the main window while the view is open: the
+    // counts of every block and the grid again.
+    clock.restart();
     view.SetFontName(QString::fromLatin1(kCjkFamily));
+    PaintGrid(view);
+    pass &= Report("another font: every block counted, grid painted", Milliseconds(clock), 50);
     std::vector<double> switches, pages;
     for (int round = 0; round < 5; ++round) {
         view.Blocks->setCurrentRow(latinRow);
