@@ -16,7 +16,11 @@ constexpr unsigned RASTER_FONTTYPE = 0x0001;
 constexpr unsigned TRUETYPE_FONTTYPE = 0x0004;
 
 // One font of a family as the enumeration reports it: cell height and
-// internal leading in pixels (their difference is the character height).
+// internal leading in pixels (their difference is the character height),
+// and its type: TRUETYPE_FONTTYPE for a TrueType or CFF outline font,
+// RASTER_FONTTYPE for each strike of a bitmap font, neither for any other
+// scalable font (Type 1, for instance). Only a raster font's height names a
+// size it has.
 struct EnumeratedFont {
     int height = 0;
     int internalLeading = 0;
@@ -103,9 +107,8 @@ public:
     // question about that family and cached with the rest.
     static FamilyDetails Details(const QString& family);
 
-    // The characters of the family that draws `family` (see DrawingFamily).
-    // The first question reads the sets of every family in one pass over the
-    // fonts; they are cached with the rest.
+    // The characters of the family that draws `family` (see DrawingFamily),
+    // read at the first question about that family and cached with the rest.
     static FontCoverage Coverage(const QString& family);
 
     // Reads the font configuration and the font folders again, whatever
