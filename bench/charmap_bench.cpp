@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     const char* queries[] = {"greek small alpha", "arrow left", "latin letter", "cjk unified ideograph", "euro",
                              "U+2192", "sign"};
     std::vector<double> keystrokes;
+    QString slowest;
     for (int round = 0; round < 3; ++round)
         for (const char* query : queries) {
             const QString text = QString::fromLatin1(query);
@@ -92,11 +93,14 @@ int main(int argc, char** argv)
                 view.Search->setText(text.left(n));
                 PaintGrid(view);
                 keystrokes.push_back(Milliseconds(clock));
+                if (keystrokes.back() >= *std::max_element(keystrokes.begin(), keystrokes.end()))
+                    slowest = QStringLiteral("\"%1\", %2 found").arg(text.left(n)).arg(view.Grid->CellCount());
             }
             view.Search->clear();
         }
     pass &= Report("search keystroke, median", Median(keystrokes), 50);
     pass &= Report("search keystroke, slowest", *std::max_element(keystrokes.begin(), keystrokes.end()), 50);
+    std::printf("(the slowest keystroke: %s)\n", qPrintable(slowest));
 
     // 3. The CJK block in a CJK font: chosen and painted, then paged through.
     const auto& blocks = platform::UnicodeBlocks::All();
