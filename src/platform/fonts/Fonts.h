@@ -8,6 +8,7 @@
 
 class QWidget;
 struct _FcCharSet;
+struct _FcConfig;
 
 namespace platform {
 
@@ -39,6 +40,12 @@ struct FontFile {
 struct FamilyDetails {
     std::vector<FontFile> files; // sorted by path
     QStringList styles;          // each once, sorted
+};
+
+// An installed face found by its PostScript name.
+struct InstalledFace {
+    QString path;
+    qint64 revision = 0; // the font's revision (16.16 fixed), as its head table says
 };
 
 // The characters a family has, by the union of its fonts' character sets.
@@ -111,10 +118,42 @@ public:
     // read at the first question about that family and cached with the rest.
     static FontCoverage Coverage(const QString& family);
 
+    // The installed faces of that PostScript name (matched exactly).
+    static std::vector<InstalledFace> FacesNamed(const QString& postScriptName);
+
+    // A font file shown without installing it, for this run only: Qt draws
+    // it from `data`, and the answers above take its family as an installed
+    // scalable family (TrueType when `trueType`) whose first installed face
+    // Qt alone knows. A second file replaces the first. The family's name,
+    // or empty when Qt cannot use the data.
+    static QString OpenFontData(const QByteArray& data, bool trueType);
+    // The family of the font file shown so, if any.
+    static QString OpenedFamily();
+
     // Reads the font configuration and the font folders again, whatever
     // their time stamps say, and drops every cached answer; the families
     // handed to Qt that are still installed are read again from their files.
+    // ReadInstalledFonts then UseInstalledFonts.
     static void Reload();
+
+    // The configuration and the fonts of the font folders, read anew into a
+    // set of their own: the current answers are untouched, so this may run
+    // on any thread. A FIFO in a font folder, whose opening would wait for a
+    // writer, is let go empty (it is no font), so the read does not block
+    // on it; the
+    // folders of `changedFiles` are scanned again though their time stamps
+    // did not change (a file written in place). Null when the configuration
+    // cannot be read.
+    static std::shared_ptr<_FcConfig> ReadInstalledFonts(const QStringList& changedFiles = {});
+    // Makes `fonts` (from ReadInstalledFonts) the installed fonts: every
+    // cached answer goes, and the families handed to Qt that are still
+    // installed are read again from their files as they are now. Call on
+    // the user-interface thread.
+    static void UseInstalledFonts(std::shared_ptr<_FcConfig> fonts);
+
+    // The font files read for drawing through Qt (DrawingFamily's faces):
+    // a change to one of them is a change of the installed fonts.
+    static QStringList DrawnFiles();
 
     // The font folders of the configuration and those found inside them;
     // a configured folder may not exist (yet).
