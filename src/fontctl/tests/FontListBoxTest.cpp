@@ -62,8 +62,8 @@ TEST_F(FontListBoxTest, ListsTheInstalledFamiliesWithoutDefault)
     EXPECT_FALSE(box->Items().contains("Default"));
     EXPECT_EQ(box->Count(), testsupport::installedFamilies().size());
     EXPECT_EQ(box->ItemIndex(), 0);
-    EXPECT_EQ(box->Item(6), "Liberation Sans");
-    EXPECT_EQ(box->IndexOfName("liberation SANS"), 6);
+    EXPECT_EQ(box->Item(7), "Liberation Sans");
+    EXPECT_EQ(box->IndexOfName("liberation SANS"), 7);
     EXPECT_EQ(box->IndexOfName("Liberation"), -1);
     EXPECT_EQ(box->IndexOfName("Default"), -1);
     EXPECT_THROW(box->Item(-1), platform::Exception);

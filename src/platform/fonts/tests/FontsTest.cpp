@@ -57,6 +57,12 @@ TEST(Fonts, EnumeratesAFamilysFonts)
     std::sort(heights.begin(), heights.end());
     EXPECT_EQ(heights, std::vector<int>({11, 13, 16}));
 
+    // A scalable font of another kind is neither TrueType nor raster.
+    const auto type1 = Fonts::EnumFamily("Glyphora Type One");
+    ASSERT_EQ(type1.size(), 1u);
+    EXPECT_EQ(type1.front().fontType, 0u);
+    EXPECT_FALSE(Fonts::IsTrueType("Glyphora Type One"));
+
     // A missing name has no fonts, unless the configuration aliases it to an
     // installed face as its twin.
     EXPECT_TRUE(Fonts::EnumFamily("No Such Family").empty());
