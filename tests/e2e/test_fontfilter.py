@@ -12,7 +12,7 @@ from a11y import children, has
 from test_settings import read_settings
 
 FAMILIES = ["DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Glyphora Raster",
-            "Glyphora Raster Ties", "Liberation Mono", "Liberation Sans", "Liberation Serif"]
+            "Glyphora Raster Ties", "Glyphora Type One", "Liberation Mono", "Liberation Sans", "Liberation Serif"]
 GEORGIAN = "\u10d0\u10d1\u10d2\u10d3\u10d4\u10d5\u10d0\u10d1\u10d2\u10d3\u10d4\u10d5"
 
 
@@ -50,8 +50,8 @@ class FontFilterTest(a11y.SessionTest):
         field = self.one("text", "Filter fonts")
         self.assertTrue(has(field, a11y.pyatspi.STATE_FOCUSED))
         self.assertEqual(field.queryText().getText(0, -1), "mono")
-        self.assertEqual(self.one("list").description, "2 of 8 fonts shown")
-        self.assertEqual(self.one("label", "2 of 8").name, "2 of 8")
+        self.assertEqual(self.one("list").description, f"2 of {len(FAMILIES)} fonts shown")
+        self.assertEqual(self.one("label", f"2 of {len(FAMILIES)}").name, f"2 of {len(FAMILIES)}")
         # The chosen family, hidden, comes back selected.
         self.app.key("Escape")
         self.wait(lambda: self.rows() == FAMILIES, "every family shown again")
