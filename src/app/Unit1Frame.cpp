@@ -61,7 +61,8 @@ void TMainForm::CreateFrame()
     item(Browseskins1, "Browseskins1", "Browse skins", &TMainForm::Browseskins1Click);
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
+    // The Map button's handler: both open the character map window.
+    item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::Button2Click);
     item(FontDetails1, "FontDetails1", "Font details", &TMainForm::FontDetails1Click);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
     // The font list's toggles and the comparison.
@@ -188,13 +189,6 @@ void TMainForm::StayonTop1Click()
 {
     KTop1->SetKTop(!KTop1->KTop());
     StayonTop1->setChecked(KTop1->KTop());
-}
-
-void TMainForm::CharacterMap1Click()
-{
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
 }
 
 void TMainForm::FontDetails1Click()
