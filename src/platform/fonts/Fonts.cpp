@@ -1,8 +1,11 @@
 #include "Fonts.h"
 
 #include "FontFaces.h"
+#include "FontFolderWatcher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -12,7 +15,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -92,22 +102,102 @@ void installDrawingConfig()
     FcConfigDestroy(drawing); // the current configuration holds it
 }
 
+// The FIFOs under `folder` (its subfolders too, links followed): fontconfig
+// would open them to read them as fonts, and that open waits for a writer.
+// Only names, types and links are read here, nothing is opened but folders.
+void collectUnreadable(const QByteArray& folder, int depth, QSet<QPair<dev_t, ino_t>>& seen, QList<QByteArray>& out)
+{
+    struct stat st {};
+    if (depth > 32 || ::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || seen.contains({st.st_dev, st.st_ino}))
+        return;
+    seen.insert({st.st_dev, st.st_ino});
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat target {};
+        if (::stat(path.constData(), &target) != 0)
+            continue; // a dangling link: fontconfig cannot open it either
+        if (S_ISDIR(target.st_mode))
+            collectUnreadable(path, depth + 1, seen, out);
+        else if (S_ISFIFO(target.st_mode))
+            out.append(path);
+    }
+    ::closedir(dir);
+}
+
+// The configuration and its fonts, read anew (see Fonts::ReadInstalledFonts).
+FcConfig* loadFullConfig(const QStringList& changedFiles)
+{
+    FcConfig* fresh = FcInitLoadConfig();
+    if (!fresh)
+        return nullptr;
+    // Step 1: what in the font folders is no file to read. fontconfig opens
+    // every new entry of a folder it scans, and opening a FIFO waits for a
+    // writer: while the scan runs, each FIFO found is opened for writing
+    // now and then and closed at once, which lets the scan's open return
+    // with an empty read, and the entry is skipped as no font.
+    QSet<QPair<dev_t, ino_t>> seen;
+    QList<QByteArray> unreadable;
+    FcStrList* dirs = FcConfigGetFontDirs(fresh);
+    while (FcChar8* dir = FcStrListNext(dirs))
+        collectUnreadable(QByteArray(reinterpret_cast<const char*>(dir)), 0, seen, unreadable);
+    FcStrListDone(dirs);
+    std::atomic<bool> scanned {false};
+    std::thread releaser;
+    if (!unreadable.isEmpty()) {
+        releaser = std::thread([&scanned, unreadable] {
+            while (!scanned) {
+                for (const QByteArray& path : unreadable) {
+                    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    // Step 2: a folder whose file was written in place keeps its time stamp;
+    // its cache goes, so that it is scanned again.
+    QSet<QString> changedFolders;
+    for (const QString& file : changedFiles)
+        changedFolders.insert(QFileInfo(file).absolutePath());
+    for (const QString& folder : std::as_const(changedFolders))
+        FcDirCacheUnlink(reinterpret_cast<const FcChar8*>(QFile::encodeName(folder).constData()), fresh);
+    // Step 3: the folders scanned (or read from their caches).
+    const bool built = FcConfigBuildFonts(fresh);
+    scanned = true;
+    if (releaser.joinable())
+        releaser.join();
+    if (!built) {
+        FcConfigDestroy(fresh);
+        return nullptr;
+    }
+    return fresh;
+}
+
 // The program's configuration, read at the first question.
 FcConfig* config()
 {
     FcConfig*& full = fullConfig();
     if (!full) {
-        full = FcInitLoadConfigAndFonts();
+        full = loadFullConfig({});
+        if (!full)
+            full = FcConfigCreate();
         installDrawingConfig();
     }
     return full;
 }
 
-// Reads the configuration and the fonts again.
-void reloadConfig()
+// Puts a configuration read anew in the place of the program's.
+void useConfig(FcConfig* fresh)
 {
     FcConfig*& full = fullConfig();
-    FcConfig* fresh = FcInitLoadConfigAndFonts();
     if (!fresh)
         return;
     if (full)
@@ -407,6 +497,8 @@ void handToQt(const FamilyInfo& info)
             continue;
         const QByteArray data = FontFaces::FileData(path);
         d.files.insert(path, data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data));
+        // Rewritten in place later, the file is read again.
+        FontFolderWatcher::Instance()->WatchFile(path);
     }
 }
 
@@ -435,13 +527,10 @@ QStringList Fonts::InstalledFamilies()
     static QElapsedTimer sinceCheck;
     if (c.loaded && (!sinceCheck.isValid() || sinceCheck.hasExpired(1000))) {
         sinceCheck.start();
-        if (!FcConfigUptoDate(config())) {
-            const QSet<QString> handed = drawable().families;
-            reloadConfig();
-            c = Cache{};
-            FontFaces::Drop();
-            handToQtAgain(handed);
-        }
+        // The fonts are read again away from the window, as the folder
+        // watcher does: the read may meet files that block.
+        if (!FcConfigUptoDate(config()))
+            FontFolderWatcher::Instance()->Request();
     }
     return loaded().families;
 }
@@ -610,16 +699,41 @@ QString FontCoverage::First(char32_t from, int count) const
 
 void Fonts::Reload()
 {
+    UseInstalledFonts(ReadInstalledFonts());
+}
+
+std::shared_ptr<_FcConfig> Fonts::ReadInstalledFonts(const QStringList& changedFiles)
+{
     // The time stamps fontconfig compares have whole seconds, so a change in
     // the second of the last check would go unseen: read everything again.
     // Folders whose cache is still valid are not scanned.
+    return std::shared_ptr<_FcConfig>(loadFullConfig(changedFiles), [](FcConfig* c) {
+        if (c)
+            FcConfigDestroy(c);
+    });
+}
+
+void Fonts::UseInstalledFonts(std::shared_ptr<_FcConfig> fonts)
+{
+    if (!fonts)
+        return;
+    config(); // the drawing configuration is in place before the first swap
+    FcConfigReference(fonts.get());
     const QSet<QString> handed = drawable().families;
-    reloadConfig();
+    useConfig(fonts.get());
     cache() = Cache{};
     FontFaces::Drop();
     // Qt draws from the files as they are now: a family that is gone is
     // forgotten, a replaced file is read again.
     handToQtAgain(handed);
+}
+
+QStringList Fonts::DrawnFiles()
+{
+    QStringList files;
+    for (auto it = drawable().files.cbegin(); it != drawable().files.cend(); ++it)
+        files.append(it.key());
+    return files;
 }
 
 QStringList Fonts::Folders()

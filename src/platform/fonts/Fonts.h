@@ -8,6 +8,7 @@
 
 class QWidget;
 struct _FcCharSet;
+struct _FcConfig;
 
 namespace platform {
 
@@ -114,7 +115,27 @@ public:
     // Reads the font configuration and the font folders again, whatever
     // their time stamps say, and drops every cached answer; the families
     // handed to Qt that are still installed are read again from their files.
+    // ReadInstalledFonts then UseInstalledFonts.
     static void Reload();
+
+    // The configuration and the fonts of the font folders, read anew into a
+    // set of their own: the current answers are untouched, so this may run
+    // on any thread. A FIFO in a font folder, whose opening would wait for a
+    // writer, is let go empty (it is no font), so the read does not block
+    // on it; the
+    // folders of `changedFiles` are scanned again though their time stamps
+    // did not change (a file written in place). Null when the configuration
+    // cannot be read.
+    static std::shared_ptr<_FcConfig> ReadInstalledFonts(const QStringList& changedFiles = {});
+    // Makes `fonts` (from ReadInstalledFonts) the installed fonts: every
+    // cached answer goes, and the families handed to Qt that are still
+    // installed are read again from their files as they are now. Call on
+    // the user-interface thread.
+    static void UseInstalledFonts(std::shared_ptr<_FcConfig> fonts);
+
+    // The font files read for drawing through Qt (DrawingFamily's faces):
+    // a change to one of them is a change of the installed fonts.
+    static QStringList DrawnFiles();
 
     // The font folders of the configuration and those found inside them;
     // a configured folder may not exist (yet).
