@@ -1,3 +1,5 @@
+#include "ShownFontList.h"
+
 #include <TestSupport.h>
 #include <fontctl/FamilyFilter.h>
 #include <fontctl/FontFilterField.h>
@@ -53,14 +55,8 @@ class FontFilterListTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        box = std::make_unique<TFontListBox>();
-        platform::SetFontName(box.get(), "MS Sans Serif");
-        box->SetFontSize(12);
-        box->SetUseItemFont(true);
-        box->resize(245, 283);
-        box->show();
-        box->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        box = testsupport::ShownFontList();
+        ASSERT_TRUE(box);
         box->setFocus();
         box->OnClick = [this](QObject*) { clicks.append(box->ItemIndex() >= 0 ? box->Item(box->ItemIndex()) : ""); };
     }
@@ -158,6 +154,12 @@ TEST_F(FontFilterListTest, TheFieldLiesOverTheBottomEdgeOrWhereTheSkinPutsIt)
     EXPECT_EQ(field.width(), box->width() - 2 * box->frameWidth());
     // The rows under it can be scrolled into view.
     EXPECT_LE(box->viewport()->geometry().bottom(), field.top());
+
+    // It wears the list's colours.
+    QPalette colors = box->palette();
+    colors.setColor(QPalette::Base, QColor(10, 20, 30));
+    box->setPalette(colors);
+    EXPECT_EQ(this->field()->palette().color(QPalette::Base), QColor(10, 20, 30));
 
     box->SetFilterGeometry({10, 4, 120, 22});
     EXPECT_EQ(this->field()->geometry(), QRect(10, 4, 120, 22));
