@@ -202,19 +202,8 @@ int main(int argc, char** argv)
     skin = nullptr;
 
     const double atOne = reporter.get("BM_ApplySkin/0");
-    const double atTwo = reporter.get("BM_ApplySkin/1");
-    if (atOne > 0 && atTwo > 0) {
-        const double hiDpi = atTwo / atOne;
-        std::printf("\nSkin application at 2 device pixels per pixel %.1f us against %.1f us at 1: ratio %.2f %s "
-                    "(target %.1f)\n",
-                    atTwo, atOne, hiDpi, hiDpi <= HiDpiTarget ? "PASS" : "FAIL", HiDpiTarget);
-    }
-    const auto apply = reporter.medians.find("BM_ApplySkin/0");
-    const auto decode = reporter.medians.find("BM_DecodeBitmaps");
-    if (apply == reporter.medians.end() || decode == reporter.medians.end() || decode->second <= 0)
-        return 0; // filtered or failed: nothing to compare
-    const double ratio = apply->second / decode->second;
-    std::printf("\nSkin application %.1f us against decoding its bitmaps %.1f us: ratio %.2f %s (target %.1f)\n",
-                apply->second, decode->second, ratio, ratio <= Target ? "PASS" : "FAIL", Target);
+    PrintRatio("Skin application at 2 device pixels per pixel", reporter.get("BM_ApplySkin/1"), "applying it at 1", atOne,
+               HiDpiTarget);
+    PrintRatio("Skin application", atOne, "decoding its bitmaps", reporter.get("BM_DecodeBitmaps"), Target);
     return 0;
 }
