@@ -27,6 +27,16 @@ SCALING_TARGET = 1.25
 
 def run_bench(program, fontconf, n, repetitions):
     """Median CPU microseconds per page: {"glyphora": .., "reference": ..}."""
+    result = {}
+    for which in ("BM_GlyphoraPage", "BM_ReferencePage"):
+        result.update(run_one(program, fontconf, f"{which}/{n}$", repetitions))
+    if set(result) != {"glyphora", "reference"}:
+        sys.exit(f"paint.py: no results for N={n}; is the benchmark registered for it?")
+    return result
+
+
+def run_one(program, fontconf, wanted, repetitions):
+    """One list in a process of its own (see paint_bench.cpp)."""
     scratch = tempfile.mkdtemp(prefix="glyphora-paint-")
     try:
         runtime = os.path.join(scratch, "runtime")
@@ -35,7 +45,7 @@ def run_bench(program, fontconf, n, repetitions):
         env = dict(os.environ, FONTCONFIG_FILE=fontconf, QT_QPA_PLATFORM="offscreen",
                    HOME=scratch, XDG_CONFIG_HOME=os.path.join(scratch, ".config"),
                    XDG_RUNTIME_DIR=runtime)
-        command = [program, f"--benchmark_filter=/{n}$",
+        command = [program, f"--benchmark_filter={wanted}",
                    f"--benchmark_repetitions={repetitions}",
                    "--benchmark_report_aggregates_only=true",
                    f"--benchmark_out={out}", "--benchmark_out_format=json"]
@@ -57,15 +67,13 @@ def run_bench(program, fontconf, n, repetitions):
         which = "glyphora" if entry["run_name"].startswith("BM_GlyphoraPage") else "reference"
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[entry["time_unit"]]
         result[which] = (entry["cpu_time"] * scale, int(entry.get("items", 0)))
-    if set(result) != {"glyphora", "reference"}:
-        sys.exit(f"paint.py: no results for N={n}; is the benchmark registered for it?")
     return result
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--bench", default=os.path.join(BUILD, "bench", "glyphora_paint_bench"))
-    parser.add_argument("--fonts", default=os.path.join(BUILD, "bench-fonts"))
+    parser.add_argument("--fonts", default=os.environ.get("GLYPHORA_FONTSETS") or os.path.join(BUILD, "bench-fonts"))
     parser.add_argument("--sizes", default="100,5000")
     parser.add_argument("--repetitions", type=int, default=5)
     args = parser.parse_args()

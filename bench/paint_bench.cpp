@@ -2,7 +2,10 @@
 // TFontListBox against a plain Qt list with the reference delegate, both in
 // the middle of the same families. Fontconfig reads its configuration once,
 // so a process measures one font set: run it with FONTCONFIG_FILE pointing
-// at the N-family set and --benchmark_filter='/N$'.
+// at the N-family set and --benchmark_filter='/N$'. Glyphora's font answers
+// leave Qt's font database with only the families it draws, which would
+// take the reference's faces away: a process measures one of the two lists
+// (--benchmark_filter='BM_GlyphoraPage/N$' or 'BM_ReferencePage/N$').
 #include "BenchApp.h"
 #include "CountingDelegate.h"
 #include "ReferenceList.h"
@@ -12,6 +15,8 @@
 
 #include <QApplication>
 #include <QImage>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -24,19 +29,9 @@ constexpr int ListHeight = 283;
 // that stand in for the forms' font names, and Qt's generic families.
 constexpr int ExtraFamilies = 8;
 
-struct Lists {
-    fontctl::TFontListBox glyphora;
-    ReferenceList reference;
-
-    Lists()
-    {
-        platform::SetFontName(&glyphora, QStringLiteral("MS Sans Serif"));
-        glyphora.SetFontSize(12);
-        glyphora.SetUseItemFont(true);
-    }
-};
-
-Lists* lists = nullptr;
+// Each list is made at its benchmark's first run.
+std::unique_ptr<fontctl::TFontListBox> glyphora;
+std::unique_ptr<ReferenceList> reference;
 
 CountingDelegate* Counter(QListView& view)
 {
@@ -92,16 +87,27 @@ void PaintPage(benchmark::State& state, QListView& view)
 
 void BM_GlyphoraPage(benchmark::State& state)
 {
-    PaintPage(state, lists->glyphora);
+    if (!glyphora) {
+        QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
+        glyphora = std::make_unique<fontctl::TFontListBox>();
+        platform::SetFontName(glyphora.get(), QStringLiteral("MS Sans Serif"));
+        glyphora->SetFontSize(12);
+        glyphora->SetUseItemFont(true);
+    }
+    PaintPage(state, *glyphora);
 }
 
 void BM_ReferencePage(benchmark::State& state)
 {
-    PaintPage(state, lists->reference);
+    if (!reference) {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        reference = std::make_unique<ReferenceList>();
+    }
+    PaintPage(state, *reference);
 }
 
-BENCHMARK(BM_GlyphoraPage)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferencePage)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlyphoraPage)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferencePage)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -110,10 +116,8 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     if (!app.Ready())
         return 1;
-    QApplication::setFont(platform::DrawingFont(QFont(QString(), 8), QStringLiteral("MS Sans Serif")));
-    Lists built;
-    lists = &built;
     benchmark::RunSpecifiedBenchmarks();
-    lists = nullptr;
+    glyphora.reset();
+    reference.reset();
     return 0;
 }

@@ -28,8 +28,17 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = os.environ.get("GLYPHORA_BUILD") or os.path.join(os.path.dirname(HERE), "build")
 
-TIME_TARGET = 1.3
-MEMORY_TARGET = 1.3
+FONTSETS = os.environ.get("GLYPHORA_FONTSETS") or os.path.join(BUILD, "bench-fonts")
+
+# Ratios to the reference: at small sets about the same; from 5,000
+# families on, half the time and 0.6 of the memory, and the first paint at
+# 50,000 within 0.35 s.
+SMALL_SET = 5000
+SMALL_TIME_TARGET = 1.15
+SMALL_MEMORY_TARGET = 1.15
+LARGE_TIME_TARGET = 0.5
+LARGE_MEMORY_TARGET = 0.6
+TIME_AT_50000_MS = 350
 
 
 class HarnessError(Exception):
@@ -192,8 +201,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--glyphora", default=os.path.join(BUILD, "bin", "glyphora"))
     parser.add_argument("--reference", default=os.path.join(BUILD, "bench", "glyphora_reference"))
-    parser.add_argument("--fonts", default=os.path.join(BUILD, "bench-fonts"))
-    parser.add_argument("--sizes", default="100,1000,5000")
+    parser.add_argument("--fonts", default=FONTSETS)
+    parser.add_argument("--sizes", default="100,1000,5000,20000,50000")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--timeout", type=float, default=30)
     parser.add_argument("--verbose", action="store_true")
@@ -241,12 +250,17 @@ def main():
           f" {'Glyphora MiB':>12} {'reference MiB':>13} {'ratio':>6} {'memory':6}")
     for row in rows:
         (g_ms, g_mib), (r_ms, r_mib) = row["glyphora"], row["reference"]
-        t_ratio, t_verdict = ratio_cell(g_ms, r_ms, TIME_TARGET)
-        m_ratio, m_verdict = ratio_cell(g_mib, r_mib, MEMORY_TARGET)
+        large = row["n"] >= SMALL_SET
+        t_ratio, t_verdict = ratio_cell(g_ms, r_ms, LARGE_TIME_TARGET if large else SMALL_TIME_TARGET)
+        m_ratio, m_verdict = ratio_cell(g_mib, r_mib, LARGE_MEMORY_TARGET if large else SMALL_MEMORY_TARGET)
+        if row["n"] == 50000 and g_ms is not None and g_ms > TIME_AT_50000_MS:
+            t_verdict = "FAIL "
         cell = lambda v, w: f"{v:{w}.1f}" if v is not None else f"{'-':>{w}}"
         print(f"{row['n']:>6} | {cell(g_ms, 11)} {cell(r_ms, 12)} {t_ratio} {t_verdict} |"
               f" {cell(g_mib, 12)} {cell(r_mib, 13)} {m_ratio} {m_verdict}")
-    print(f"Targets: time ratio <= {TIME_TARGET}, peak memory ratio <= {MEMORY_TARGET}"
+    print(f"Targets: below {SMALL_SET} families time and peak memory ratios <= {SMALL_TIME_TARGET};"
+          f" from {SMALL_SET} on time <= {LARGE_TIME_TARGET} and memory <= {LARGE_MEMORY_TARGET},"
+          f" and at 50000 the first paint within {TIME_AT_50000_MS} ms"
           f" (medians of {args.runs - 1} runs after one warm-up).")
     for note in notes:
         print("NOTE " + note)

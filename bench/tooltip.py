@@ -38,7 +38,7 @@ def run_once(program, server, fontconf):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--bench", default=os.path.join(BUILD, "bench", "glyphora_tooltip_bench"))
-    parser.add_argument("--fonts", default=os.path.join(BUILD, "bench-fonts"))
+    parser.add_argument("--fonts", default=os.environ.get("GLYPHORA_FONTSETS") or os.path.join(BUILD, "bench-fonts"))
     parser.add_argument("--sizes", default="100,5000")
     parser.add_argument("--runs", type=int, default=11)
     args = parser.parse_args()

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // What the user chose beyond the main window's thirteen stored values: the
 // font list's toggles and the comparison window's state. The main window
@@ -24,4 +25,5 @@ struct TOptions {
     bool compareBold = false;
     bool compareItalic = false;
     QRect compareGeometry; // empty: the window places itself
+    std::vector<char32_t> charMapRecent; // the character map's "Recent", the latest first
 };

@@ -192,6 +192,7 @@ private:
     int m_chosenSize = 10;           // the size Ctrl+0 returns to
     QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
     void FollowFontsChange();
+    void PlaceOnScreens();
 
     TFontDetailsForm* m_details = nullptr; // made at its first opening
     bool m_shownOnce = false;

@@ -4,9 +4,11 @@
 #include "Options.h"
 #include "StoredSetting.h"
 #include "Unit1.h"
+#include "Unit2.h"
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdlib>
 
 using Kind = TStoredSetting::Kind;
@@ -54,6 +56,30 @@ void setGeometryPart(TMainForm& f, GeometryPart part, const QVariant& v)
     int left = r.left(), top = r.top(), width = r.width(), height = r.height();
     (part == Left ? left : part == Top ? top : part == Width ? width : height) = value;
     r = QRect(left, top, width, height);
+}
+
+// "20AC 41 1F600": the code points in hex, the latest first. Words that are
+// no code point of a character are dropped, and so are repeats and any
+// beyond the first 32.
+QString recentText(const std::vector<char32_t>& codes)
+{
+    QStringList words;
+    for (char32_t c : codes)
+        words << QString::number(c, 16).toUpper();
+    return words.join(u' ');
+}
+
+std::vector<char32_t> recentCodes(const QString& text)
+{
+    std::vector<char32_t> codes;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const uint code = word.toUInt(&ok, 16);
+        if (ok && word.size() <= 6 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) && code >= 0x20
+            && std::find(codes.begin(), codes.end(), code) == codes.end() && codes.size() < 32)
+            codes.push_back(code);
+    }
+    return codes;
 }
 
 } // namespace
@@ -107,6 +133,13 @@ const std::vector<TStoredSetting>& TMainForm::StoredOptions()
                  f.Options.compareGeometry = QRect();
          },
          [](const F& f) { return QVariant(f.Options.compareGeometry.height()); }},
+        {QStringLiteral("CharMapRecent"), Kind::String, QString(),
+         [](F& f, const QVariant& v) {
+             f.Options.charMapRecent = recentCodes(v.toString());
+             if (Form2)
+                 Form2->SetRecent(f.Options.charMapRecent);
+         },
+         [](const F& f) { return QVariant(recentText(Form2 ? Form2->Recent() : f.Options.charMapRecent)); }},
     };
     return table;
 }

@@ -119,6 +119,7 @@ void TForm2::ShowUnicodeView(bool unicode)
 {
     if (unicode && !UnicodeView) {
         UnicodeView = new TUnicodeView(this);
+        UnicodeView->SetRecent(std::move(m_recent));
         UnicodeView->SetFontName(platform::FontName(CharMap1));
         // Its parts come first in the tab order, the grid last before the switch.
         setTabOrder(UnicodeView->Search, UnicodeView->HideLacking);
@@ -143,6 +144,21 @@ void TForm2::ShowUnicodeView(bool unicode)
         UnicodeView->Grid->setFocus();
     else if (!unicode)
         CharMap1->setFocus();
+}
+
+std::vector<char32_t> TForm2::Recent() const
+{
+    return UnicodeView ? UnicodeView->Recent() : m_recent;
+}
+
+void TForm2::SetRecent(std::vector<char32_t> recent)
+{
+    if (recent.size() > TUnicodeView::RecentCount)
+        recent.resize(TUnicodeView::RecentCount);
+    if (UnicodeView)
+        UnicodeView->SetRecent(std::move(recent));
+    else
+        m_recent = std::move(recent);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -32,8 +33,16 @@ public:
     // Shows the Unicode view (true) or the designed one.
     void ShowUnicodeView(bool unicode);
 
+    // The Unicode view's "Recent" characters, the latest first; kept here
+    // until the view is first made.
+    std::vector<char32_t> Recent() const;
+    void SetRecent(std::vector<char32_t> recent);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<char32_t> m_recent; // until the Unicode view is made
 };
 
 extern TForm2* Form2;

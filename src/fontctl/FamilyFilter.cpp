@@ -16,6 +16,11 @@ FamilyFilter::FamilyFilter(const QString& text)
 
 QString FamilyFilter::Key(const QString& text)
 {
+    // Most names are plain ASCII, which has no marks to drop: lowering its
+    // letters is its whole key, and a list's first filtering stays within a frame.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toLower();
     // Decomposed, an accented letter is its base letter and its marks; the
     // marks are dropped, so "é" and "e" compare equal.
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);

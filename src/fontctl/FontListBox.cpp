@@ -37,8 +37,10 @@ TFontListBox::TFontListBox(QWidget* owner)
     m_itemHeight = 2 * FontSize();
     CreateWnd();
 
-    // The filter field, hidden until a letter is typed.
-    m_filterField = new FontFilterField(this);
+    // The filter field, hidden until a letter is typed. It lies over the
+    // list as the list's sibling, so that screen readers find it beside the
+    // list rather than inside its rows.
+    m_filterField = new FontFilterField(owner ? owner : this);
     m_filterField->hide();
     m_filterField->OnLeave = [this] { LeaveFilter(); };
     m_filterField->OnClose = [this] { CloseFilter(); };
@@ -52,7 +54,11 @@ TFontListBox::TFontListBox(QWidget* owner)
     });
 }
 
-TFontListBox::~TFontListBox() = default;
+TFontListBox::~TFontListBox()
+{
+    // The field may belong to the list's parent; it goes with the list.
+    delete m_filterField;
+}
 
 int TFontListBox::Count() const
 {
@@ -341,6 +347,12 @@ void TFontListBox::resizeEvent(QResizeEvent* event)
     PlaceFilter();
 }
 
+void TFontListBox::moveEvent(QMoveEvent* event)
+{
+    QListView::moveEvent(event);
+    PlaceFilter();
+}
+
 bool TFontListBox::FilterOpen() const
 {
     return m_filterField && !m_filterField->isHidden();
@@ -420,7 +432,8 @@ void TFontListBox::PlaceFilter()
         const int height = m_filterField->sizeHint().height();
         rect = QRect(frame, this->height() - frame - height, width() - 2 * frame, height);
     }
-    m_filterField->setGeometry(rect);
+    // In the list's coordinates, whichever widget holds the field.
+    m_filterField->setGeometry(m_filterField->parentWidget() == this ? rect : rect.translated(pos()));
     m_filterField->raise();
     // The rows it covers can still be scrolled into view.
     const int covered = std::max(0, this->height() - frame - rect.top());

@@ -113,8 +113,9 @@ void TFontSizeComboBox::RebuildSizes()
 
 bool TFontSizeComboBox::AddSizeProc(const platform::EnumeratedFont& font)
 {
-    // 1. A TrueType family offers the standard sizes; the enumeration stops.
-    if (font.fontType & platform::TRUETYPE_FONTTYPE) {
+    // 1. A TrueType family, or any other scalable one (a font that is no
+    //    raster font), offers the standard sizes; the enumeration stops.
+    if ((font.fontType & platform::TRUETYPE_FONTTYPE) || !(font.fontType & platform::RASTER_FONTTYPE)) {
         for (const char* size : kTrueTypeSizes)
             addItem(QString::fromLatin1(size));
         return false;

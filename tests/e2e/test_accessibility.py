@@ -9,7 +9,8 @@ from a11y import children, has, text_of
 
 
 FAMILIES = ["DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Glyphora Raster",
-            "Glyphora Raster Ties", "Liberation Mono", "Liberation Sans", "Liberation Serif"]
+            "Glyphora Raster Ties", "Glyphora Type One", "Liberation Mono", "Liberation Sans",
+            "Liberation Serif"]
 STANDARD_SIZES = ["8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28",
                   "36", "48", "72"]
 RASTER_SIZES = {"Glyphora Raster": ["8", "10", "12"], "Glyphora Raster Ties": ["8", "10"]}
@@ -154,7 +155,10 @@ class MainWindowAccessibilityTest(a11y.SessionTest):
         twin = FAMILIES.index("Liberation Sans")
         self.app.key("Down")
         xharness.wait_for(lambda: self.selected_families() == [FAMILIES[twin + 1]], 5, "the next family after Down")
-        steps = [("Home", 0), ("Down", 1), ("Down", 2), ("Down", 3), ("Down", 4), ("End", 7), ("Up", 6)]
+        # Down to the Type 1 family (scalable: the standard sizes), End, Up.
+        last = len(FAMILIES) - 1
+        steps = [("Home", 0), ("Down", 1), ("Down", 2), ("Down", 3), ("Down", 4), ("Down", 5), ("End", last),
+                 ("Up", last - 1)]
         for key, index in steps:
             family = FAMILIES[index]
             self.app.key(key)

@@ -41,9 +41,12 @@ class UnicodeViewTest(a11y.SessionTest):
 
     def setUp(self):
         super().setUp()
+        self.addCleanup(self.close_app)
+        self.start()
+
+    def start(self):
         self.app = self.session.start_app(extra_env={"FONTCONFIG_FILE": self.fontconf})
         self.app.wait_window()
-        self.addCleanup(self.close_app)
         self.window = a11y.showing_window(self.app, lambda w: w.name == "Glyphora")
         self.open_unicode_view()
 
@@ -181,8 +184,13 @@ class UnicodeViewTest(a11y.SessionTest):
         for item, text in [(1, "U+20AC"), (2, "&euro;"), (3, "\\u20AC")]:
             self.context_copy(item)
             xharness.wait_for(lambda: clipboard() == text, 5, f"{text} on the clipboard")
-        # What was copied is "Recent", at the top of the list.
+        # What was copied is "Recent", at the top of the list, also after a restart.
         self.assertEqual(self.blocks()[0], "Recent 1")
+        self.close_app()
+        self.start()
+        self.assertEqual(self.blocks()[0], "Recent 1")
+        self.choose_block("Recent")
+        xharness.wait_for(lambda: self.cells() == ["\u20ac U+20AC"], 5, "the euro sign in Recent")
 
     def test_a_cell_drags_into_another_programs_text_field(self):
         probe = subprocess.Popen([os.environ["GLYPHORA_TEXTPROBE"]], env=dict(self.session.env, QT_QPA_PLATFORM="xcb"),

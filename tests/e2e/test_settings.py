@@ -23,7 +23,7 @@ DEFAULTS = {
 OPTION_DEFAULTS = {
     "OnlyCoveringFonts": "0", "SampleInList": "0", "CompareFamilies": "", "CompareMode": "Rows",
     "CompareSize": "24", "CompareBold": "0", "CompareItalic": "0",
-    "CompareLeft": "0", "CompareTop": "0", "CompareWidth": "0", "CompareHeight": "0",
+    "CompareLeft": "0", "CompareTop": "0", "CompareWidth": "0", "CompareHeight": "0", "CharMapRecent": "",
 }
 MAP_CAPTION = "Characters map - Font name: "
 

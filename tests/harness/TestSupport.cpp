@@ -30,8 +30,9 @@ void FailOnErrorBoxOnly()
 
 QStringList installedFamilies()
 {
-    return {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Glyphora Raster",
-            "Glyphora Raster Ties", "Liberation Mono", "Liberation Sans", "Liberation Serif"};
+    return {"DejaVu Sans",          "DejaVu Sans Mono",  "DejaVu Serif",    "Glyphora Raster",
+            "Glyphora Raster Ties", "Glyphora Type One", "Liberation Mono", "Liberation Sans",
+            "Liberation Serif"};
 }
 
 QStringList trueTypeFamilies()

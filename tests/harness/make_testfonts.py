@@ -5,8 +5,9 @@
 
 OUTDIR gets fonts.conf (point FONTCONFIG_FILE at it), a fonts/ folder with
 links to a fixed choice of Debian's DejaVu and Liberation files, raster
-families written here as BDF files, one broken font file, and a pre-built
-cache. The resulting family list, TrueType marks and raster sizes are known
+families written here as BDF files, a Type 1 family written here (a scalable
+font that is neither TrueType nor CFF), one broken font file, and a
+pre-built cache. The resulting family list, TrueType marks and raster sizes are known
 exactly; tests/harness/testfonts.py names them.
 """
 import os
@@ -14,6 +15,7 @@ import shutil
 import sys
 
 from fontconf import write_conf
+from type1font import write_type1
 
 DEBIAN_FONTS = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -37,6 +39,9 @@ RASTER_FAMILIES = {
     # Installed under the pseudo entry's name: the list must never show it.
     "Default": [13],
 }
+
+# The Type 1 family, written as one PFA file.
+TYPE1_FAMILY = "Glyphora Type One"
 
 def glyph_rows(code, width, height):
     """A simple framed glyph; the space is blank."""
@@ -121,6 +126,7 @@ def main():
     for family, heights in RASTER_FAMILIES.items():
         for h in heights:
             write_bdf(os.path.join(fonts, f"{family.replace(' ', '')}-{h}.bdf"), family, h)
+    write_type1(os.path.join(fonts, TYPE1_FAMILY.replace(" ", "") + ".pfa"), TYPE1_FAMILY)
     with open(os.path.join(fonts, "Broken.ttf"), "wb") as f:
         f.write(b"\x00\x01\x00\x00 this is no font at all" * 8)
 

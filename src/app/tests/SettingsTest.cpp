@@ -5,6 +5,9 @@
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <app/Options.h>
+#include <app/UnicodeView.h>
+#include <app/Unit2.h>
+#include <fontctl/UnicodeGrid.h>
 #include <fontctl/SVFontCombos.h>
 #include <platform/core/Application.h>
 #include <platform/desktop/Memo.h>
@@ -16,6 +19,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTemporaryDir>
@@ -98,7 +103,7 @@ TEST_F(StoredSettings, FirstRunShowsTheDefaultsAndCloseStoresAllThirteen)
     const qsizetype options = text.indexOf("[Options]\n");
     ASSERT_GT(options, 0) << text.toStdString();
     EXPECT_EQ(sortedLines(text.mid(options)),
-              QList<QByteArray>({"CompareBold=0", "CompareFamilies=", "CompareHeight=0", "CompareItalic=0",
+              QList<QByteArray>({"CharMapRecent=", "CompareBold=0", "CompareFamilies=", "CompareHeight=0", "CompareItalic=0",
                                  "CompareLeft=0", "CompareMode=Rows", "CompareSize=24", "CompareTop=0",
                                  "CompareWidth=0", "OnlyCoveringFonts=0", "SampleInList=0", "[Options]"}));
     EXPECT_EQ(sortedLines(text.left(options)), QList<QByteArray>({"FontBold=0", "FontItalic=0", "FontName=Arial", "FontSize=10",
@@ -110,7 +115,7 @@ TEST_F(StoredSettings, FirstRunShowsTheDefaultsAndCloseStoresAllThirteen)
 
 TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
 {
-    writeFile("MainLeft=$12C\n"
+    writeFile("MainLeft=$C8\n"
               "MainTop=-5\n"
               "FontName=DejaVu Serif\n"
               "FontSize=14\n"
@@ -124,7 +129,7 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
               "Skin=Vellum\n"
               "ListFontSize=12\n");
     start();
-    EXPECT_EQ(MainForm->pos(), QPoint(300, -5));
+    EXPECT_EQ(MainForm->pos(), QPoint(200, -5)); // its title buttons on the test screen (800 x 600)
     EXPECT_EQ(Form2->pos(), QPoint(300, 100)); // a trailing blank gives the default
     EXPECT_EQ(CurrentFontName, "DejaVu Serif");
     EXPECT_EQ(MainForm->Label1->text(), "DejaVu Serif");
@@ -146,7 +151,7 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
 
     ASSERT_TRUE(closeMain());
     const QByteArray text = fileText();
-    for (const char* line : {"MainLeft=300\n", "MainTop=-5\n", "FontSize=14\n", "FontName=DejaVu Serif\n",
+    for (const char* line : {"MainLeft=200\n", "MainTop=-5\n", "FontSize=14\n", "FontName=DejaVu Serif\n",
                              "MemoText=one\\r\\ntwo\\r\\nthree\\r\\n\n", "FontBold=1\n", "FontItalic=0\n",
                              "FontUnderline=1\n", "FontStrikeOut=0\n", "MapLeft=300\n", "MapTop=100\n",
                              "Skin=Vellum\n", "ListFontSize=12\n"})
@@ -189,6 +194,31 @@ TEST_F(StoredSettings, OptionsAreReadFromTheirGroupAndStoredInTheSameWrite)
                              "CompareSize=48\n", "CompareWidth=600\n", "FontName=DejaVu Serif\n"})
         EXPECT_TRUE(text.contains(line)) << line << " not in\n" << text.toStdString();
     EXPECT_LT(text.indexOf("[Glyphora]"), text.indexOf("[Options]"));
+}
+
+TEST_F(StoredSettings, TheCharacterMapsRecentIsReadAndStoredWithTheOptions)
+{
+    // Hex code points, the latest first; what is no character, repeats and
+    // more than 32 are dropped.
+    QByteArray recent = "CharMapRecent=20AC 41 zz 1F600 41 D800 110000 1f 2192";
+    for (int c = 0x100; c < 0x140; ++c)
+        recent += " " + QByteArray::number(c, 16);
+    writeFile("[Options]\n" + recent + "\n");
+    start();
+    std::vector<char32_t> expected = {0x20AC, 0x41, 0x1F600, 0x2192};
+    for (char32_t c = 0x100; expected.size() < 32; ++c)
+        expected.push_back(c);
+    EXPECT_EQ(Form2->Recent(), expected);
+
+    // The view shows them as "Recent"; a copy puts its character first.
+    Form2->UnicodeButton->click();
+    ASSERT_EQ(Form2->UnicodeView->Blocks->item(0)->text(), "Recent 32");
+    Form2->UnicodeView->Search->setText("U+00E9");
+    Form2->UnicodeView->Grid->actions().front()->trigger();
+    ASSERT_TRUE(closeMain());
+    const QByteArray text = fileText();
+    EXPECT_TRUE(text.contains("CharMapRecent=E9 20AC 41 1F600 2192 100 101 ")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" 11A\n")) << text.toStdString(); // the 32nd is kept, the 33rd is not
 }
 
 TEST_F(StoredSettings, AnUnreadableOptionIsReportedAndTheOthersAreRead)

@@ -86,8 +86,8 @@ TEST_F(FontFilterListTest, TypingFiltersAndEscapeShowsTheWholeListWithTheChosenF
     EXPECT_TRUE(field()->hasFocus());
     EXPECT_EQ(field()->text(), "mono");
     EXPECT_EQ(box->Items(), QStringList({"DejaVu Sans Mono", "Liberation Mono"}));
-    EXPECT_EQ(field()->CountText(), "2 of 8");
-    EXPECT_EQ(box->accessibleDescription(), "2 of 8 fonts shown");
+    EXPECT_EQ(field()->CountText(), "2 of 9");
+    EXPECT_EQ(box->accessibleDescription(), "2 of 9 fonts shown");
     EXPECT_EQ(box->Item(box->ItemIndex()), "DejaVu Sans Mono");
     EXPECT_EQ(box->SourceIndex(1), box->AllItems().indexOf("Liberation Mono"));
 
@@ -133,7 +133,7 @@ TEST_F(FontFilterListTest, TypeAheadGivesWayAndTheListsKeysStillWork)
     // "L" would have jumped to "Liberation Mono"; it opens the filter instead.
     QTest::keyClick(box.get(), 'L');
     EXPECT_TRUE(box->FilterOpen());
-    EXPECT_EQ(box->Count(), 5); // the names that hold an "l"
+    EXPECT_EQ(box->Count(), 6); // the names that hold an "l"
     QTest::keyClick(field(), 'i');
     EXPECT_EQ(box->Items(), QStringList({"Liberation Mono", "Liberation Sans", "Liberation Serif"}));
     // Back in the list, Backspace edits the field and Escape closes it.
@@ -187,7 +187,7 @@ TEST_F(FontFilterListTest, OnlyFamiliesWithEveryCharacterOfTheSampleAreShown)
     box->SetRequiredCharacters(true, "\u10d0");
     type("sans");
     EXPECT_EQ(box->Items(), QStringList({"DejaVu Sans", "DejaVu Sans Mono"}));
-    EXPECT_EQ(field()->CountText(), "2 of 8");
+    EXPECT_EQ(field()->CountText(), "2 of 9");
     box->SetRequiredCharacters(false, {});
     EXPECT_EQ(box->Items(), QStringList({"DejaVu Sans", "DejaVu Sans Mono", "Liberation Sans"}));
 }

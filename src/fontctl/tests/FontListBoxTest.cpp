@@ -1,3 +1,4 @@
+#include <PrivateFontSetup.h>
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
 #include <platform/core/Application.h>
@@ -6,6 +7,7 @@
 #include <platform/fonts/Fonts.h>
 
 #include <QAccessible>
+#include <QFile>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -60,8 +62,8 @@ TEST_F(FontListBoxTest, ListsTheInstalledFamiliesWithoutDefault)
     EXPECT_FALSE(box->Items().contains("Default"));
     EXPECT_EQ(box->Count(), testsupport::installedFamilies().size());
     EXPECT_EQ(box->ItemIndex(), 0);
-    EXPECT_EQ(box->Item(6), "Liberation Sans");
-    EXPECT_EQ(box->IndexOfName("liberation SANS"), 6);
+    EXPECT_EQ(box->Item(7), "Liberation Sans");
+    EXPECT_EQ(box->IndexOfName("liberation SANS"), 7);
     EXPECT_EQ(box->IndexOfName("Liberation"), -1);
     EXPECT_EQ(box->IndexOfName("Default"), -1);
     EXPECT_THROW(box->Item(-1), platform::Exception);
@@ -377,3 +379,69 @@ TEST_P(FontListBoxPaintTest, GlyphMarksTrueTypeRowsAndNamesStartSixteenPixelsIn)
 INSTANTIATE_TEST_SUITE_P(ItemFont, FontListBoxPaintTest, testing::Bool());
 
 } // namespace
+
+namespace {
+
+// DejaVu Sans with its ascent and descent four times as large: a face
+// whose cell is far taller than any row, as some scripts' faces are.
+QByteArray TallFace()
+{
+    QFile file(testsupport::TestFont("DejaVuSans.ttf"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray data = file.readAll();
+    const auto u16 = [&](qsizetype at) { return quint16((uchar(data[at]) << 8) | uchar(data[at + 1])); };
+    const auto u32 = [&](qsizetype at) { return (quint32(u16(at)) << 16) | u16(at + 2); };
+    const auto times4 = [&](qsizetype field) {
+        const auto value = static_cast<quint16>(u16(field) * 4);
+        data[field] = char(value >> 8);
+        data[field + 1] = char(value & 0xFF);
+    };
+    for (int i = 0; i < u16(4); ++i) {
+        const qsizetype record = 12 + 16 * i;
+        const qsizetype table = u32(record + 8);
+        if (data.mid(record, 4) == "hhea") {
+            times4(table + 4); // ascender
+            times4(table + 6); // descender
+        } else if (data.mid(record, 4) == "OS/2") {
+            for (const int field : {68, 70, 74, 76}) // typographic and Windows ascent and descent
+                times4(table + field);
+        }
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(FontListRows, ATallFaceIsScaledIntoItsRow)
+{
+    testsupport::PrivateFontSetup setup;
+    setup.Install(TallFace(), "tall.ttf");
+    setup.Install(testsupport::TestFont("LiberationSans-Regular.ttf"), "sans.ttf");
+    TFontListBox box;
+    platform::SetFontName(&box, "MS Sans Serif");
+    box.SetFontSize(12);
+    box.SetUseItemFont(true);
+    box.resize(245, 283);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_EQ(box.Items(), QStringList({"DejaVu Sans", "Liberation Sans"}));
+    box.SetItemIndex(-1);
+    const QImage image = box.viewport()->grab().toImage();
+    const QRect row = box.visualRect(box.model()->index(0, 0));
+
+    // The name's ink, right of the mark, lies in its row: the face's whole
+    // cell (four times its letters' height) is scaled to the row's height.
+    const QRgb base = box.palette().color(QPalette::Base).rgb();
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = row.left() + 16; x < row.right(); ++x)
+            if (image.pixel(x, y) != base && y < box.visualRect(box.model()->index(1, 0)).top()) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, 0) << "the tall face's name is not drawn in its row";
+    EXPECT_GE(top, row.top());
+    EXPECT_LE(bottom, row.bottom());
+    EXPECT_GE(bottom - top + 1, 3);
+}

@@ -49,6 +49,7 @@ TEST(FontSizeComboBox, OffersTheSizesOfTheFamily)
         {"liberation serif", testsupport::standardSizes()}, // families match without regard to case
         {"Glyphora Raster", {"8", "10", "12"}},             // 11, 13, 16 px: 8.25, 9.75, 12
         {"Glyphora Raster Ties", {"8", "10"}},              // 10, 14 px: 7.5, 10.5, ties to even
+        {"Glyphora Type One", testsupport::standardSizes()}, // scalable, neither TrueType nor CFF
         {"No Such Family", {}},
     };
     TFontSizeComboBox box; // a drop-down list, as the program uses it

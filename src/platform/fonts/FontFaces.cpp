@@ -7,6 +7,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <list>
 
 namespace platform {
@@ -44,9 +47,19 @@ QByteArray FontFaces::FileData(const QString& path)
             return s.files.front().second;
         }
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFontFile)
+    // Opened without waiting (a FIFO or a device there would block) and
+    // read only when it is a regular file. A file cut short while it is
+    // read gives what it held: the data is the drawing's own copy.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFontFile
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     const QByteArray data = file.read(kMaxFontFile);
     if (data.isEmpty())
         return {};

@@ -1,8 +1,11 @@
 #include "Fonts.h"
 
 #include "FontFaces.h"
+#include "FontFolderWatcher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -12,7 +15,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -31,7 +41,6 @@ struct FamilyInfo {
     // reads only the names of tens of thousands of fonts.
     mutable bool read = false;
     mutable bool trueType = false;
-    mutable std::vector<EnumeratedFont> fonts;
     // The font a plain request for the family gets (the list's row face).
     mutable FcPattern* regular = nullptr;
 };
@@ -47,15 +56,11 @@ struct Substitute {
 struct Cache {
     bool loaded = false;
     QStringList families;                  // sorted, with "Default"
-    std::vector<FamilyInfo> infos;
+    std::vector<FamilyInfo> infos;        // sorted by case-folded name
     std::vector<FcPattern*> patterns;      // by family, in walk order within one
-    // Indexes in infos in the list's order: a lookup by name is a binary
-    // search without regard to case, which needs no key per family.
-    std::vector<int> byName;
     QHash<QString, Substitute> substitutes; // requested name → its stand-in
     // Read per family at its first question (case-folded name → answer).
     QHash<QString, FamilyDetails> details;
-    bool charsetsRead = false;
     QHash<QString, std::shared_ptr<FcCharSet>> charsets; // case-folded family → its characters
 };
 
@@ -97,22 +102,102 @@ void installDrawingConfig()
     FcConfigDestroy(drawing); // the current configuration holds it
 }
 
+// The FIFOs under `folder` (its subfolders too, links followed): fontconfig
+// would open them to read them as fonts, and that open waits for a writer.
+// Only names, types and links are read here, nothing is opened but folders.
+void collectUnreadable(const QByteArray& folder, int depth, QSet<QPair<dev_t, ino_t>>& seen, QList<QByteArray>& out)
+{
+    struct stat st {};
+    if (depth > 32 || ::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || seen.contains({st.st_dev, st.st_ino}))
+        return;
+    seen.insert({st.st_dev, st.st_ino});
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat target {};
+        if (::stat(path.constData(), &target) != 0)
+            continue; // a dangling link: fontconfig cannot open it either
+        if (S_ISDIR(target.st_mode))
+            collectUnreadable(path, depth + 1, seen, out);
+        else if (S_ISFIFO(target.st_mode))
+            out.append(path);
+    }
+    ::closedir(dir);
+}
+
+// The configuration and its fonts, read anew (see Fonts::ReadInstalledFonts).
+FcConfig* loadFullConfig(const QStringList& changedFiles)
+{
+    FcConfig* fresh = FcInitLoadConfig();
+    if (!fresh)
+        return nullptr;
+    // Step 1: what in the font folders is no file to read. fontconfig opens
+    // every new entry of a folder it scans, and opening a FIFO waits for a
+    // writer: while the scan runs, each FIFO found is opened for writing
+    // now and then and closed at once, which lets the scan's open return
+    // with an empty read, and the entry is skipped as no font.
+    QSet<QPair<dev_t, ino_t>> seen;
+    QList<QByteArray> unreadable;
+    FcStrList* dirs = FcConfigGetFontDirs(fresh);
+    while (FcChar8* dir = FcStrListNext(dirs))
+        collectUnreadable(QByteArray(reinterpret_cast<const char*>(dir)), 0, seen, unreadable);
+    FcStrListDone(dirs);
+    std::atomic<bool> scanned {false};
+    std::thread releaser;
+    if (!unreadable.isEmpty()) {
+        releaser = std::thread([&scanned, unreadable] {
+            while (!scanned) {
+                for (const QByteArray& path : unreadable) {
+                    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    // Step 2: a folder whose file was written in place keeps its time stamp;
+    // its cache goes, so that it is scanned again.
+    QSet<QString> changedFolders;
+    for (const QString& file : changedFiles)
+        changedFolders.insert(QFileInfo(file).absolutePath());
+    for (const QString& folder : std::as_const(changedFolders))
+        FcDirCacheUnlink(reinterpret_cast<const FcChar8*>(QFile::encodeName(folder).constData()), fresh);
+    // Step 3: the folders scanned (or read from their caches).
+    const bool built = FcConfigBuildFonts(fresh);
+    scanned = true;
+    if (releaser.joinable())
+        releaser.join();
+    if (!built) {
+        FcConfigDestroy(fresh);
+        return nullptr;
+    }
+    return fresh;
+}
+
 // The program's configuration, read at the first question.
 FcConfig* config()
 {
     FcConfig*& full = fullConfig();
     if (!full) {
-        full = FcInitLoadConfigAndFonts();
+        full = loadFullConfig({});
+        if (!full)
+            full = FcConfigCreate();
         installDrawingConfig();
     }
     return full;
 }
 
-// Reads the configuration and the fonts again.
-void reloadConfig()
+// Puts a configuration read anew in the place of the program's.
+void useConfig(FcConfig* fresh)
 {
     FcConfig*& full = fullConfig();
-    FcConfig* fresh = FcInitLoadConfigAndFonts();
     if (!fresh)
         return;
     if (full)
@@ -143,23 +228,22 @@ bool isSfntOutline(FcPattern* p)
     return outline && (format == u"TrueType" || format == u"CFF");
 }
 
-void addFont(const FamilyInfo& info, FcPattern* p)
+void addFont(std::vector<EnumeratedFont>& fonts, FcPattern* p)
 {
     if (isSfntOutline(p)) {
-        info.trueType = true;
-        info.fonts.push_back({16, 3, TRUETYPE_FONTTYPE});
+        fonts.push_back({16, 3, TRUETYPE_FONTTYPE});
         return;
     }
     if (fcBool(p, FC_SCALABLE, false)) {
         // A scalable font of another kind: one vector font of no strike.
-        info.fonts.push_back({16, 3, 0});
+        fonts.push_back({16, 3, 0});
         return;
     }
     // A bitmap font: each strike is one raster font whose character height
     // is its pixel size.
     double px = 0;
     for (int i = 0; FcPatternGetDouble(p, FC_PIXEL_SIZE, i, &px) == FcResultMatch; ++i)
-        info.fonts.push_back({static_cast<int>(std::lround(px)), 0, RASTER_FONTTYPE});
+        fonts.push_back({static_cast<int>(std::lround(px)), 0, RASTER_FONTTYPE});
 }
 
 int fcInteger(FcPattern* p, const char* object, int fallback)
@@ -181,43 +265,6 @@ int regularDistance(FcPattern* p)
     return (slant != FC_SLANT_ROMAN ? 100000 : 0) + 100 * std::abs(width - FC_WIDTH_NORMAL) + weightDistance;
 }
 
-struct Walk {
-    const char* lastFamily = nullptr; // UTF-8 in the configuration's cache
-    int lastIndex = -1;
-    QHash<QString, int> byFolded; // case-folded name → index in infos
-    std::vector<QString> folded;  // by index in infos
-    std::vector<std::pair<FcPattern*, int>> fonts; // (font, family index)
-};
-
-void addPattern(Cache& c, Walk& walk, FcPattern* p)
-{
-    FcChar8* raw = nullptr;
-    if (FcPatternGetString(p, FC_FAMILY, 0, &raw) != FcResultMatch || !raw || !*raw)
-        return;
-    const char* utf8 = reinterpret_cast<const char*>(raw);
-    // A family's fonts usually follow one another: the same name needs no
-    // conversion or lookup.
-    int index = walk.lastIndex;
-    if (!walk.lastFamily || std::strcmp(walk.lastFamily, utf8) != 0) {
-        const QString family = QString::fromUtf8(utf8);
-        const QString key = family.toCaseFolded();
-        auto it = walk.byFolded.constFind(key);
-        if (it == walk.byFolded.cend()) {
-            index = static_cast<int>(c.infos.size());
-            FamilyInfo& info = c.infos.emplace_back();
-            info.name = family;
-            walk.folded.push_back(key);
-            walk.byFolded.insert(key, index);
-        } else {
-            index = *it;
-        }
-        walk.lastFamily = utf8;
-        walk.lastIndex = index;
-    }
-    ++c.infos[index].patternCount;
-    walk.fonts.emplace_back(p, index);
-}
-
 // The fonts of a family.
 std::span<FcPattern* const> patternsOf(const FamilyInfo& info)
 {
@@ -225,7 +272,16 @@ std::span<FcPattern* const> patternsOf(const FamilyInfo& info)
                                                                   static_cast<size_t>(info.patternCount));
 }
 
-// The family's fonts, TrueType mark and regular face, read once.
+// The family's fonts as the enumeration reports them.
+std::vector<EnumeratedFont> fontsOf(const FamilyInfo& info)
+{
+    std::vector<EnumeratedFont> fonts;
+    for (FcPattern* p : patternsOf(info))
+        addFont(fonts, p);
+    return fonts;
+}
+
+// The family's TrueType mark and regular face, read once.
 const FamilyInfo& read(const FamilyInfo& info)
 {
     if (info.read)
@@ -233,7 +289,7 @@ const FamilyInfo& read(const FamilyInfo& info)
     info.read = true;
     int best = 0;
     for (FcPattern* p : patternsOf(info)) {
-        addFont(info, p);
+        info.trueType = info.trueType || isSfntOutline(p);
         const int distance = regularDistance(p);
         if (!info.regular || distance < best) {
             info.regular = p;
@@ -246,49 +302,83 @@ const FamilyInfo& read(const FamilyInfo& info)
 void load(Cache& c)
 {
     c.loaded = true;
-    // The configuration's own font sets hold every font once; walking them
-    // is several times cheaper than a font list query over the same fonts.
+    // 1. Every font of the configuration's own font sets (each font once:
+    // several times cheaper than a font list query), cut into runs of fonts
+    // with the same family name; a family's fonts usually follow one another,
+    // so only a run's first font's name is converted.
     FcConfig* full = config();
-    Walk walk;
-    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+    struct Run {
+        const char* family; // UTF-8 in the configuration's cache
+        int first;
+        int count;
+    };
+    std::vector<FcPattern*> fonts;
+    std::vector<Run> runs;
+    size_t total = 0;
+    for (FcSetName which : {FcSetSystem, FcSetApplication})
         if (const FcFontSet* set = FcConfigGetFonts(full, which))
-            for (int i = 0; i < set->nfont; ++i)
-                addPattern(c, walk, set->fonts[i]);
+            total += static_cast<size_t>(set->nfont);
+    fonts.reserve(total);
+    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* set = FcConfigGetFonts(full, which);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family || !*family)
+                continue;
+            const char* utf8 = reinterpret_cast<const char*>(family);
+            if (runs.empty() || std::strcmp(runs.back().family, utf8) != 0)
+                runs.push_back({utf8, static_cast<int>(fonts.size()), 0});
+            fonts.push_back(set->fonts[i]);
+            ++runs.back().count;
+        }
     }
-    // One array of fonts, family after family.
-    int next = 0;
-    for (FamilyInfo& info : c.infos) {
-        info.firstPattern = next;
-        next += info.patternCount;
-        info.patternCount = 0;
-    }
-    c.patterns.resize(walk.fonts.size());
-    for (const auto& [font, index] : walk.fonts) {
-        FamilyInfo& info = c.infos[static_cast<size_t>(index)];
-        c.patterns[static_cast<size_t>(info.firstPattern + info.patternCount++)] = font;
-    }
-    walk.fonts = {};
 
-    // Sorted by case-folded name, then by name; the pseudo entry is the
-    // index past the families.
-    const int pseudo = static_cast<int>(c.infos.size());
-    const QString pseudoName = QStringLiteral("Default");
-    const QString pseudoFolded = QStringLiteral("default");
-    const auto name = [&](int i) -> const QString& { return i == pseudo ? pseudoName : c.infos[i].name; };
-    const auto folded = [&](int i) -> const QString& { return i == pseudo ? pseudoFolded : walk.folded[i]; };
-    std::vector<int> order(c.infos.size() + 1);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int byFolded = folded(a).compare(folded(b));
-        return byFolded != 0 ? byFolded < 0 : name(a) < name(b);
-    });
-    c.families.reserve(static_cast<qsizetype>(order.size()));
-    c.byName.reserve(c.infos.size());
-    for (const int i : order) {
-        c.families.append(name(i));
-        if (i != pseudo)
-            c.byName.push_back(i);
+    // 2. The runs by case-folded name: the runs of one family (names equal
+    // without regard to case) meet, the first in walk order first.
+    std::vector<QString> names(runs.size());
+    std::vector<QString> folded(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        names[i] = QString::fromUtf8(runs[i].family);
+        folded[i] = names[i].toCaseFolded();
     }
+    std::vector<int> order(runs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return folded[a] < folded[b]; });
+
+    // 3. One family per folded name, named as its first font names it, with
+    // its fonts together in walk order; the families come out sorted.
+    c.infos.reserve(runs.size());
+    c.patterns.reserve(fonts.size());
+    std::vector<int> firstRun; // of each family
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int run = order[k];
+        if (k == 0 || folded[run] != folded[order[k - 1]]) {
+            firstRun.push_back(run);
+            FamilyInfo& info = c.infos.emplace_back();
+            info.name = names[run];
+            info.firstPattern = static_cast<int>(c.patterns.size());
+        }
+        const Run& r = runs[static_cast<size_t>(run)];
+        c.patterns.insert(c.patterns.end(), fonts.begin() + r.first, fonts.begin() + r.first + r.count);
+        c.infos.back().patternCount += r.count;
+    }
+
+    // 4. The list: the families with the pseudo entry "Default" among them,
+    // by case-folded name, then by name.
+    c.families.reserve(static_cast<qsizetype>(c.infos.size() + 1));
+    const QString pseudo = QStringLiteral("Default");
+    const QString pseudoFolded = QStringLiteral("default");
+    bool pseudoPlaced = false;
+    for (size_t i = 0; i < c.infos.size(); ++i) {
+        const QString& key = folded[static_cast<size_t>(firstRun[i])];
+        if (!pseudoPlaced && (pseudoFolded < key || (pseudoFolded == key && pseudo < c.infos[i].name))) {
+            c.families.append(pseudo);
+            pseudoPlaced = true;
+        }
+        c.families.append(c.infos[i].name);
+    }
+    if (!pseudoPlaced)
+        c.families.append(pseudo);
 
     // Qt may have read its font database before the program's first
     // question (a widget drew text): a font added and removed again makes it
@@ -315,14 +405,14 @@ Cache& loaded()
 const FamilyInfo* find(const QString& family)
 {
     const Cache& c = loaded();
-    // The order the list was sorted in: by case-folded name.
+    // The families are sorted by case-folded name.
     const QString key = family.toCaseFolded();
-    const auto it = std::lower_bound(c.byName.cbegin(), c.byName.cend(), key, [&](int i, const QString& folded) {
-        return c.infos[static_cast<size_t>(i)].name.toCaseFolded() < folded;
+    const auto it = std::lower_bound(c.infos.cbegin(), c.infos.cend(), key, [](const FamilyInfo& info, const QString& folded) {
+        return info.name.toCaseFolded() < folded;
     });
-    if (it == c.byName.cend() || c.infos[static_cast<size_t>(*it)].name.toCaseFolded() != key)
+    if (it == c.infos.cend() || it->name.toCaseFolded() != key)
         return nullptr;
-    return &c.infos[static_cast<size_t>(*it)];
+    return &*it;
 }
 
 // The configuration's substitutes for `family`, best first, each with its
@@ -407,6 +497,8 @@ void handToQt(const FamilyInfo& info)
             continue;
         const QByteArray data = FontFaces::FileData(path);
         d.files.insert(path, data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data));
+        // Rewritten in place later, the file is read again.
+        FontFolderWatcher::Instance()->WatchFile(path);
     }
 }
 
@@ -435,13 +527,10 @@ QStringList Fonts::InstalledFamilies()
     static QElapsedTimer sinceCheck;
     if (c.loaded && (!sinceCheck.isValid() || sinceCheck.hasExpired(1000))) {
         sinceCheck.start();
-        if (!FcConfigUptoDate(config())) {
-            const QSet<QString> handed = drawable().families;
-            reloadConfig();
-            c = Cache{};
-            FontFaces::Drop();
-            handToQtAgain(handed);
-        }
+        // The fonts are read again away from the window, as the folder
+        // watcher does: the read may meet files that block.
+        if (!FcConfigUptoDate(config()))
+            FontFolderWatcher::Instance()->Request();
     }
     return loaded().families;
 }
@@ -457,12 +546,12 @@ bool Fonts::IsTrueType(const QString& family)
 std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
-        return read(*info).fonts;
+        return fontsOf(*info);
     // A name the configuration aliases to an installed face ("Arial" to its
     // metric twin) is that face; any other missing name has no fonts.
     const Substitute& sub = standIn(family);
     if (const FamilyInfo* info = sub.alias ? find(sub.face) : nullptr)
-        return read(*info).fonts;
+        return fontsOf(*info);
     return {};
 }
 
@@ -527,37 +616,33 @@ FamilyDetails Fonts::Details(const QString& family)
 FontCoverage Fonts::Coverage(const QString& family)
 {
     Cache& c = loaded();
-    if (!c.charsetsRead) {
-        // One pass over the families merges each one's sets; a family of one
-        // font shares that font's set.
-        c.charsetsRead = true;
-        for (const FamilyInfo& info : c.infos) {
-            std::shared_ptr<FcCharSet> merged;
-            for (FcPattern* p : patternsOf(info)) {
-                FcCharSet* chars = nullptr;
-                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) != FcResultMatch || !chars)
-                    continue;
-                if (!merged) {
-                    merged.reset(FcCharSetCopy(chars), FcCharSetDestroy);
-                    continue;
-                }
-                std::shared_ptr<FcCharSet> both(FcCharSetUnion(merged.get(), chars), FcCharSetDestroy);
-                if (both)
-                    merged = both;
-            }
-            if (merged)
-                c.charsets.insert(info.name.toCaseFolded(), merged);
-        }
-    }
     FontCoverage coverage;
     const FamilyInfo* info = find(family);
     if (!info)
         info = find(standIn(family).face);
     if (!info)
         return coverage;
-    const auto it = c.charsets.constFind(info->name.toCaseFolded());
-    if (it != c.charsets.constEnd())
-        coverage.m_set = *it;
+    // Each family's sets merged at its first question; a family of one font
+    // shares that font's set.
+    const QString key = info->name.toCaseFolded();
+    auto it = c.charsets.find(key);
+    if (it == c.charsets.end()) {
+        std::shared_ptr<FcCharSet> merged;
+        for (FcPattern* p : patternsOf(*info)) {
+            FcCharSet* chars = nullptr;
+            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) != FcResultMatch || !chars)
+                continue;
+            if (!merged) {
+                merged.reset(FcCharSetCopy(chars), FcCharSetDestroy);
+                continue;
+            }
+            std::shared_ptr<FcCharSet> both(FcCharSetUnion(merged.get(), chars), FcCharSetDestroy);
+            if (both)
+                merged = both;
+        }
+        it = c.charsets.insert(key, merged);
+    }
+    coverage.m_set = *it;
     return coverage;
 }
 
@@ -614,16 +699,41 @@ QString FontCoverage::First(char32_t from, int count) const
 
 void Fonts::Reload()
 {
+    UseInstalledFonts(ReadInstalledFonts());
+}
+
+std::shared_ptr<_FcConfig> Fonts::ReadInstalledFonts(const QStringList& changedFiles)
+{
     // The time stamps fontconfig compares have whole seconds, so a change in
     // the second of the last check would go unseen: read everything again.
     // Folders whose cache is still valid are not scanned.
+    return std::shared_ptr<_FcConfig>(loadFullConfig(changedFiles), [](FcConfig* c) {
+        if (c)
+            FcConfigDestroy(c);
+    });
+}
+
+void Fonts::UseInstalledFonts(std::shared_ptr<_FcConfig> fonts)
+{
+    if (!fonts)
+        return;
+    config(); // the drawing configuration is in place before the first swap
+    FcConfigReference(fonts.get());
     const QSet<QString> handed = drawable().families;
-    reloadConfig();
+    useConfig(fonts.get());
     cache() = Cache{};
     FontFaces::Drop();
     // Qt draws from the files as they are now: a family that is gone is
     // forgotten, a replaced file is read again.
     handToQtAgain(handed);
+}
+
+QStringList Fonts::DrawnFiles()
+{
+    QStringList files;
+    for (auto it = drawable().files.cbegin(); it != drawable().files.cend(); ++it)
+        files.append(it.key());
+    return files;
 }
 
 QStringList Fonts::Folders()

@@ -8,6 +8,7 @@
 
 class QWidget;
 struct _FcCharSet;
+struct _FcConfig;
 
 namespace platform {
 
@@ -16,7 +17,11 @@ constexpr unsigned RASTER_FONTTYPE = 0x0001;
 constexpr unsigned TRUETYPE_FONTTYPE = 0x0004;
 
 // One font of a family as the enumeration reports it: cell height and
-// internal leading in pixels (their difference is the character height).
+// internal leading in pixels (their difference is the character height),
+// and its type: TRUETYPE_FONTTYPE for a TrueType or CFF outline font,
+// RASTER_FONTTYPE for each strike of a bitmap font, neither for any other
+// scalable font (Type 1, for instance). Only a raster font's height names a
+// size it has.
 struct EnumeratedFont {
     int height = 0;
     int internalLeading = 0;
@@ -103,15 +108,34 @@ public:
     // question about that family and cached with the rest.
     static FamilyDetails Details(const QString& family);
 
-    // The characters of the family that draws `family` (see DrawingFamily).
-    // The first question reads the sets of every family in one pass over the
-    // fonts; they are cached with the rest.
+    // The characters of the family that draws `family` (see DrawingFamily),
+    // read at the first question about that family and cached with the rest.
     static FontCoverage Coverage(const QString& family);
 
     // Reads the font configuration and the font folders again, whatever
     // their time stamps say, and drops every cached answer; the families
     // handed to Qt that are still installed are read again from their files.
+    // ReadInstalledFonts then UseInstalledFonts.
     static void Reload();
+
+    // The configuration and the fonts of the font folders, read anew into a
+    // set of their own: the current answers are untouched, so this may run
+    // on any thread. A FIFO in a font folder, whose opening would wait for a
+    // writer, is let go empty (it is no font), so the read does not block
+    // on it; the
+    // folders of `changedFiles` are scanned again though their time stamps
+    // did not change (a file written in place). Null when the configuration
+    // cannot be read.
+    static std::shared_ptr<_FcConfig> ReadInstalledFonts(const QStringList& changedFiles = {});
+    // Makes `fonts` (from ReadInstalledFonts) the installed fonts: every
+    // cached answer goes, and the families handed to Qt that are still
+    // installed are read again from their files as they are now. Call on
+    // the user-interface thread.
+    static void UseInstalledFonts(std::shared_ptr<_FcConfig> fonts);
+
+    // The font files read for drawing through Qt (DrawingFamily's faces):
+    // a change to one of them is a change of the installed fonts.
+    static QStringList DrawnFiles();
 
     // The font folders of the configuration and those found inside them;
     // a configured folder may not exist (yet).

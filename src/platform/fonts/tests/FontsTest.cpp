@@ -1,12 +1,22 @@
+#include <PrivateFontSetup.h>
 #include <TestSupport.h>
 #include <platform/fonts/CharacterName.h>
+#include <platform/fonts/FontFaces.h>
 #include <platform/fonts/Fonts.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/time.h>
 
 using platform::Fonts;
 
@@ -46,6 +56,12 @@ TEST(Fonts, EnumeratesAFamilysFonts)
     }
     std::sort(heights.begin(), heights.end());
     EXPECT_EQ(heights, std::vector<int>({11, 13, 16}));
+
+    // A scalable font of another kind is neither TrueType nor raster.
+    const auto type1 = Fonts::EnumFamily("Glyphora Type One");
+    ASSERT_EQ(type1.size(), 1u);
+    EXPECT_EQ(type1.front().fontType, 0u);
+    EXPECT_FALSE(Fonts::IsTrueType("Glyphora Type One"));
 
     // A missing name has no fonts, unless the configuration aliases it to an
     // installed face as its twin.
@@ -151,4 +167,54 @@ TEST(CharacterName, IsTheUnicodeName)
                  {0x1F600, "GRINNING FACE"},      {0x7F, ""},          {0xE000, ""}, {0x110000, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(platform::CharacterName(c.code), c.name) << std::hex << unsigned(c.code);
+}
+
+namespace {
+
+// Draws `family` through Qt and tells whether its glyphs came out.
+bool QtDraws(const QString& family)
+{
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(family);
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.drawText(4, 30, QStringLiteral("Glyphora"));
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return QFontInfo(font).family() == family;
+    return false;
+}
+
+} // namespace
+
+TEST(Fonts, QtFollowsFontsAddedRemovedAndReplacedWhileRunning)
+{
+    testsupport::PrivateFontSetup setup;
+    setup.Install(testsupport::TestFont("DejaVuSerif.ttf"), "face.ttf");
+    EXPECT_EQ(Fonts::InstalledFamilies(), QStringList({"Default", "DejaVu Serif"}));
+    EXPECT_EQ(Fonts::DrawingFamily("DejaVu Serif"), "DejaVu Serif");
+    EXPECT_TRUE(QtDraws("DejaVu Serif"));
+    EXPECT_TRUE(platform::FontFaces::Face("DejaVu Serif", 16).font.isValid());
+
+    // The file replaced by another family's: the old family is gone from
+    // the answers, from Qt and from the row faces; the new one is drawn.
+    setup.Install(testsupport::TestFont("LiberationMono-Regular.ttf"), "face.ttf");
+    EXPECT_EQ(Fonts::InstalledFamilies(), QStringList({"Default", "Liberation Mono"}));
+    EXPECT_FALSE(QFontDatabase::families().contains("DejaVu Serif"));
+    EXPECT_FALSE(platform::FontFaces::Face("DejaVu Serif", 16).font.isValid());
+    EXPECT_EQ(Fonts::DrawingFamily("Liberation Mono"), "Liberation Mono");
+    EXPECT_TRUE(QtDraws("Liberation Mono"));
+    EXPECT_TRUE(platform::FontFaces::Face("Liberation Mono", 16).font.isValid());
+
+    // A family Qt draws keeps being drawn from memory after its file went,
+    // until the fonts are read again; then it is forgotten.
+    QFile(setup.Fonts() + "/face.ttf").resize(0);
+    EXPECT_TRUE(QtDraws("Liberation Mono"));
+    setup.Remove("face.ttf");
+    EXPECT_EQ(Fonts::InstalledFamilies(), QStringList({"Default"}));
+    EXPECT_FALSE(QFontDatabase::families().contains("Liberation Mono"));
 }
