@@ -8,7 +8,7 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libqt6gui6
             libxcb1-dev libxcb-shape0-dev libfontconfig-dev fontconfig libicu-dev
             libgtest-dev libbenchmark-dev fonts-dejavu-core fonts-liberation qt6-wayland
             libfreetype-dev libharfbuzz-dev libarchive-dev)
-test_pkgs=(git xvfb xauth python3 python3-xlib python3-pyatspi gir1.2-atspi-2.0
+test_pkgs=(git xvfb xauth x11-xserver-utils python3 python3-xlib python3-pyatspi gir1.2-atspi-2.0
            at-spi2-core dbus openbox trayer x11-utils xdotool imagemagick xcompmgr
            weston xwayland dpkg-dev desktop-file-utils appstream poppler-utils)
 bench_pkgs=(python3-fonttools fonts-wqy-microhei python3 xvfb python3-xlib openbox trayer xdotool dbus at-spi2-core)

@@ -7,10 +7,13 @@
 #include <fontctl/FontFilterField.h>
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
+#include <skin/RirudovShapeButton.h>
 #include <platform/core/Application.h>
 #include <platform/core/Convert.h>
 #include <platform/fonts/Fonts.h>
 #include <platform/desktop/Memo.h>
+
+#include <widgets/ScreenPlace.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -88,7 +91,10 @@ void TMainForm::CreateParts()
     FontListBox1->SetUseItemFont(true);
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
-    FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    FontListBox1->OnClick = Application::Guarded([this] {
+        EndOpenedFile(); // a family chosen in the list is shown instead
+        FontListBox1Click();
+    });
     // Insert in the list adds the chosen family to the comparison.
     FontListBox1->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
         if (key == Qt::Key_Insert && shift == Qt::NoModifier) {
@@ -427,9 +433,29 @@ void TMainForm::showEvent(QShowEvent* event)
         m_reading = true;
         Application::Guard([this] { FormShow(); });
         m_reading = false;
+        // Whatever the read ended with, the window and the character map
+        // come up where they can be used.
+        Application::Guard([this] { PlaceOnScreens(); });
         if (m_closeWaiting)
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
+}
+
+// A stored place that leaves a window's grip on no screen (a monitor
+// unplugged, a smaller screen) brings the window onto the screen under the
+// pointer; a place on any screen, the second of two included, holds. The
+// stored values change only with the next close, which stores where the
+// windows are then. The main window's grip is its title-button row; the
+// character map's, its title bar.
+void TMainForm::PlaceOnScreens()
+{
+    QRect buttons;
+    for (const TRirudovShapeButton* button : {MenuButton, MinimizeButton, ExitButton})
+        if (!button->isHidden())
+            buttons |= button->geometry();
+    widgets::KeepOnScreen(this, buttons.isEmpty() ? QRect(0, 0, width(), 24) : buttons);
+    if (Form2)
+        widgets::KeepOnScreen(Form2, QRect(0, 0, Form2->width(), 24));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -68,7 +68,11 @@ def wait_for(predicate, timeout, what, interval=0.05):
 
 
 class Session:
-    def __init__(self, wm=False, accessibility=False, screen="1280x1024x24"):
+    def __init__(self, wm=False, accessibility=False, screen="1280x1024x24", monitors=()):
+        """`monitors`: (width, height, x, y) of each monitor the screen is cut
+        into (RandR monitors, as a desktop of several displays has), the
+        first one primary; none: the screen is one monitor."""
+        self.monitors = list(monitors)
         self.want_wm = wm
         self.want_accessibility = accessibility
         self.screen = screen
@@ -162,6 +166,15 @@ class Session:
         self.display_name = ":" + number.decode()
         self.env["DISPLAY"] = self.display_name
         self.display = xdisplay.Display(self.display_name)
+        for i, (width, height, x, y) in enumerate(self.monitors):
+            # The first takes the screen's one output (and its place as the
+            # primary monitor); the others are monitors of their own.
+            name = "*GLYPHORA-0" if i == 0 else f"GLYPHORA-{i}"
+            geometry = f"{width}/{max(1, width // 4)}x{height}/{max(1, height // 4)}+{x}+{y}"
+            r = subprocess.run(["xrandr", "--setmonitor", name, geometry, "screen" if i == 0 else "none"],
+                               env=self.env, capture_output=True, text=True, timeout=20)
+            if r.returncode != 0:
+                raise HarnessError(f"xrandr --setmonitor {name} {geometry} failed:\n" + r.stdout + r.stderr)
 
     def _start_accessibility(self):
         bus = self.spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",

@@ -115,7 +115,7 @@ TEST_F(StoredSettings, FirstRunShowsTheDefaultsAndCloseStoresAllThirteen)
 
 TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
 {
-    writeFile("MainLeft=$12C\n"
+    writeFile("MainLeft=$C8\n"
               "MainTop=-5\n"
               "FontName=DejaVu Serif\n"
               "FontSize=14\n"
@@ -129,7 +129,7 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
               "Skin=Vellum\n"
               "ListFontSize=12\n");
     start();
-    EXPECT_EQ(MainForm->pos(), QPoint(300, -5));
+    EXPECT_EQ(MainForm->pos(), QPoint(200, -5)); // its title buttons on the test screen (800 x 600)
     EXPECT_EQ(Form2->pos(), QPoint(300, 100)); // a trailing blank gives the default
     EXPECT_EQ(CurrentFontName, "DejaVu Serif");
     EXPECT_EQ(MainForm->Label1->text(), "DejaVu Serif");
@@ -151,7 +151,7 @@ TEST_F(StoredSettings, StoredValuesAreShownAsReadAndWrittenBack)
 
     ASSERT_TRUE(closeMain());
     const QByteArray text = fileText();
-    for (const char* line : {"MainLeft=300\n", "MainTop=-5\n", "FontSize=14\n", "FontName=DejaVu Serif\n",
+    for (const char* line : {"MainLeft=200\n", "MainTop=-5\n", "FontSize=14\n", "FontName=DejaVu Serif\n",
                              "MemoText=one\\r\\ntwo\\r\\nthree\\r\\n\n", "FontBold=1\n", "FontItalic=0\n",
                              "FontUnderline=1\n", "FontStrikeOut=0\n", "MapLeft=300\n", "MapTop=100\n",
                              "Skin=Vellum\n", "ListFontSize=12\n"})
