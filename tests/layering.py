@@ -19,6 +19,7 @@ PLATFORM_ROOMS = {
     "platform/store": {"platform/core"},
     "platform/desktop": {"platform/core", "platform/graphics"},
     "platform/fonts": {"platform/core"},
+    "platform/archive": set(),
 }
 ALL_PLATFORM = set(PLATFORM_ROOMS)
 LIBRARIES = {

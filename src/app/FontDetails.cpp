@@ -77,6 +77,13 @@ void TFontDetailsForm::ShowFile(const QString& path)
     Show(name, QStringLiteral("This font file is not installed."), {platform::FontFacts::ReadFile(path)}, true);
 }
 
+void TFontDetailsForm::ShowFileData(const QString& path, const QByteArray& data)
+{
+    platform::FontFileFacts facts = platform::FontFacts::ReadData(data);
+    facts.path = path;
+    Show(path.section(u'/', -1), QStringLiteral("This font file is not installed."), {std::move(facts)}, true);
+}
+
 void TFontDetailsForm::Show(const QString& title, const QString& note, std::vector<platform::FontFileFacts> files,
                             bool installable)
 {

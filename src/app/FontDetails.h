@@ -28,6 +28,8 @@ public:
     void ShowFamily(const QString& family);
     // A font file that is not installed; "Install" runs OnInstall.
     void ShowFile(const QString& path);
+    // The same from the file's bytes, read already.
+    void ShowFileData(const QString& path, const QByteArray& data);
 
     std::function<void()> OnInstall;
 

@@ -91,7 +91,10 @@ void TMainForm::CreateParts()
     FontListBox1->SetUseItemFont(true);
     FontListBox1->SetUpdateAllForms(false);
     FontListBox1->setAccessibleName(QStringLiteral("Installed fonts"));
-    FontListBox1->OnClick = Application::Guarded([this] { FontListBox1Click(); });
+    FontListBox1->OnClick = Application::Guarded([this] {
+        EndOpenedFile(); // a family chosen in the list is shown instead
+        FontListBox1Click();
+    });
     // Insert in the list adds the chosen family to the comparison.
     FontListBox1->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
         if (key == Qt::Key_Insert && shift == Qt::NoModifier) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     QAction* N2 = nullptr;
     QAction* CharacterMap1 = nullptr;
     QAction* FontDetails1 = nullptr;
+    QAction* InstallFonts1 = nullptr;
+    QAction* RemoveFont1 = nullptr;
+    QAction* InstallOpened1 = nullptr; // shown while a font file that is not installed is shown
     QAction* Setup1 = nullptr;
     QAction* N3 = nullptr;
     QAction* OnlyCovering1 = nullptr;
@@ -113,6 +117,19 @@ public:
     void Browseskins1Click();
     void CharacterMap1Click();
     void FontDetails1Click();
+    void InstallFonts1Click();
+    void RemoveFont1Click();
+    void InstallOpened1Click();
+
+    // Font files (Unit1Fonts.cpp): checks and installs files and font
+    // archives into the user's font folder, then reports what it did.
+    void InstallFontFiles(const QStringList& paths);
+    // Shows a font file without installing it (for this run only): in the
+    // preview, the title (marked "not installed") and the character map.
+    // Raises the error box's exception when it is no font the engine reads.
+    void OpenFontFile(const QString& path);
+    // Tests choose the files instead of the file dialog.
+    std::function<QStringList()> FontFileChooser;
     void Setup1Click();
     void About1Click();
     void OnlyCovering1Click();
@@ -174,6 +191,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateParts();
@@ -184,6 +203,9 @@ private:
     void SetPreviewSize(int points);
     void SelectPreviewSize();
     void SetCharMapFont();
+    QStringList ChooseFontFiles();
+    void EndOpenedFile();
+    bool FileDragFilter(QEvent* event);
     // The list's narrowing and samples follow the preview's text.
     void SampleChanged();
     // The comparison window, made when first needed, in the list's colours.
@@ -195,6 +217,8 @@ private:
     void PlaceOnScreens();
 
     TFontDetailsForm* m_details = nullptr; // made at its first opening
+    QString m_openedFile;   // the font file shown without installing it
+    QByteArray m_openedData; // its bytes, as checked
     bool m_shownOnce = false;
     bool m_reading = false;      // the first showing's settings read is running
     bool m_closeWaiting = false; // a close came during it

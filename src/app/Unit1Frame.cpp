@@ -10,6 +10,7 @@
 
 #include <fontctl/FontListBox.h>
 #include <platform/core/Application.h>
+#include <platform/desktop/Memo.h>
 #include <platform/desktop/TrayIcon.h>
 #include <skin/RirudovShapeButton.h>
 #include <skin/SkinFormat.h>
@@ -63,6 +64,10 @@ void TMainForm::CreateFrame()
     N2->setObjectName(QStringLiteral("N2"));
     item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
     item(FontDetails1, "FontDetails1", "Font details", &TMainForm::FontDetails1Click);
+    item(InstallFonts1, "InstallFonts1", "Install fonts...", &TMainForm::InstallFonts1Click);
+    item(RemoveFont1, "RemoveFont1", "Remove font...", &TMainForm::RemoveFont1Click);
+    item(InstallOpened1, "InstallOpened1", "Install", &TMainForm::InstallOpened1Click);
+    InstallOpened1->setVisible(false);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
     // The font list's toggles and the comparison.
     N3 = PopupMenu1->addSeparator();
@@ -134,8 +139,12 @@ void TMainForm::CreateFrame()
         *b.button = button;
     }
 
-    // Alt+Enter in the list shows the chosen family's details.
+    // Alt+Enter in the list shows the chosen family's details; font files
+    // dropped anywhere on the window are installed.
     FontListBox1->installEventFilter(this);
+    setAcceptDrops(true);
+    for (QWidget* area : {FontListBox1->viewport(), static_cast<QWidget*>(Memo1->viewport())})
+        area->installEventFilter(this);
 
     // Without a mouse the menu opens below the menu button.
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
@@ -147,6 +156,8 @@ void TMainForm::CreateFrame()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == FontListBox1->viewport() || watched == Memo1->viewport()) && FileDragFilter(event))
+        return true;
     if (watched == FontListBox1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -200,9 +211,14 @@ void TMainForm::CharacterMap1Click()
 void TMainForm::FontDetails1Click()
 {
     const int index = FontListBox1->ItemIndex();
-    if (!m_details)
+    if (!m_details) {
         m_details = new TFontDetailsForm(this);
-    m_details->ShowFamily(index >= 0 ? FontListBox1->Item(index) : CurrentFontName);
+        m_details->OnInstall = [this] { InstallOpened1Click(); };
+    }
+    if (!m_openedFile.isEmpty())
+        m_details->ShowFileData(m_openedFile, m_openedData);
+    else
+        m_details->ShowFamily(index >= 0 ? FontListBox1->Item(index) : CurrentFontName);
 }
 
 void TMainForm::Browseskins1Click()

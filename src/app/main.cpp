@@ -9,6 +9,7 @@
 #include <fontctl/FontListBox.h>
 #include <platform/core/Application.h>
 #include <platform/core/Exception.h>
+#include <platform/core/Files.h>
 #include <platform/desktop/Display.h>
 #include <platform/fonts/Fonts.h>
 #include <platform/desktop/PaintProbe.h>
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -74,8 +76,14 @@ int main(int argc, char** argv)
     // A logout, a shutdown or Ctrl+C closes the main window as the user
     // would, storing the settings.
     platform::TSessionEnd::Watch([] { MainForm->close(); });
-    // 4. The main window, then the message loop.
+    // 4. The main window, then the message loop; a font file named on the
+    // command line is shown once the window is.
     MainForm->show();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        const QString file = platform::AbsolutePath(arguments.at(1));
+        QTimer::singleShot(0, MainForm, platform::Application::Guarded([file] { MainForm->OpenFontFile(file); }));
+    }
     const int result = QApplication::exec();
     // The settings are stored by now: the process ends within a tenth of a
     // second, whatever the teardown would wait for.

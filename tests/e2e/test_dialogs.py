@@ -21,8 +21,9 @@ BLUE, RED = (0, 0, 255), (255, 0, 0)
 AQUA, LIME, BLACK, WHITE = (0, 255, 255), (0, 255, 0), (0, 0, 0), (255, 255, 255)
 # Items of the main window's menu: Down counts from the top of the opened
 # menu, Up from its bottom ("About" is next to last, whatever comes between).
-# From the bottom: "Exit", "Minimize", "About".
-SETUP, ABOUT = ("Down", 5), ("Up", 3)
+# Down to "Setup" passes "Font details", "Install fonts..." and "Remove font..."
+# ("Install" is hidden). From the bottom: "Exit", "Minimize", "About".
+SETUP, ABOUT = ("Down", 7), ("Up", 3)
 # Places inside the settings window's client area (the skin group box sits at 6, 5).
 MAIL_LABEL = (6 + 86, 5 + 68, 223, 15)
 WEB_LABEL = (6 + 86, 5 + 87, 222, 13)

@@ -16,7 +16,9 @@ from xharness import wait_for
 
 # Items of the main window's menu, counted by Down from its top or Up from
 # its bottom ("Exit", "Minimize", "About").
-BROWSE, CHARACTER_MAP, SETUP = ("Down", 2), ("Down", 3), ("Down", 5)
+# Down to "Setup" passes "Font details", "Install fonts..." and "Remove font..."
+# ("Install" is hidden).
+BROWSE, CHARACTER_MAP, SETUP = ("Down", 2), ("Down", 3), ("Down", 7)
 ABOUT, MINIMIZE = ("Up", 3), ("Up", 2)
 BLACK, WHITE = (0, 0, 0), (255, 255, 255)
 BUNDLED = ("Roviz", "Vellum", "Lagoon")

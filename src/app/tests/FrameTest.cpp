@@ -24,10 +24,12 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     QStringList captions;
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details", "Setup", "-",
+    EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details",
+                                     "Install fonts...", "Remove font...", "Install", "Setup", "-",
                                      "Only fonts that have the sample's characters", "Sample text in the list",
                                      "Compare fonts", "Add to comparison", "Export specimen...", "-", "About",
                                      "Minimize", "Exit"}));
+    EXPECT_FALSE(MainForm->InstallOpened1->isVisible()) << "only while a font file that is not installed is shown";
     for (const QAction* a : MainForm->PopupMenu1->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
     EXPECT_EQ(MainForm->PopupMenu1->defaultAction(), nullptr);

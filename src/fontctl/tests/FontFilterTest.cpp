@@ -1,3 +1,5 @@
+#include "ShownFontList.h"
+
 #include <TestSupport.h>
 #include <fontctl/FamilyFilter.h>
 #include <fontctl/FontFilterField.h>
@@ -53,14 +55,8 @@ class FontFilterListTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        box = std::make_unique<TFontListBox>();
-        platform::SetFontName(box.get(), "MS Sans Serif");
-        box->SetFontSize(12);
-        box->SetUseItemFont(true);
-        box->resize(245, 283);
-        box->show();
-        box->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        box = testsupport::ShownFontList();
+        ASSERT_TRUE(box);
         box->setFocus();
         box->OnClick = [this](QObject*) { clicks.append(box->ItemIndex() >= 0 ? box->Item(box->ItemIndex()) : ""); };
     }

@@ -1,3 +1,5 @@
+#include "ShownFontList.h"
+
 #include <PrivateFontSetup.h>
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
@@ -29,13 +31,8 @@ class FontListBoxTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        box = std::make_unique<TFontListBox>();
-        platform::SetFontName(box.get(), "MS Sans Serif");
-        box->SetFontSize(12);
-        box->SetUseItemFont(true);
-        box->resize(245, 283);
-        box->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        box = testsupport::ShownFontList();
+        ASSERT_TRUE(box);
         box->OnClick = [this](QObject* sender) {
             EXPECT_EQ(sender, box.get());
             clicks.append(box->ItemIndex());

@@ -125,6 +125,11 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists)
     return out.commit();
 }
 
+QString AbsolutePath(const QString& path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
 QString WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     if (QFileInfo(path).isDir())

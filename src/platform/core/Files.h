@@ -31,6 +31,8 @@ bool CreateDir(const QString& path);
 // Copies `from` to `to`, replacing `to` unless failIfExists; false on failure
 // and when both name the same file. The copy is written whole or not at all.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);
+// `path` made absolute against the current folder, without resolving links.
+QString AbsolutePath(const QString& path);
 // Writes `bytes` as the whole of `path`, replacing it: a temporary file
 // beside it is renamed over it, so a failure leaves the old file (or none).
 // The reason in the system's words on failure; empty on success.

@@ -44,6 +44,31 @@ void MessageDlg(const QString& text, TMsgDlgType type)
     box.exec();
 }
 
+namespace {
+
+QuestionPresenter& questionPresenter()
+{
+    static QuestionPresenter p;
+    return p;
+}
+
+} // namespace
+
+bool MessageDlgQuestion(const QString& text)
+{
+    const QString caption = QStringLiteral("Confirm");
+    if (questionPresenter())
+        return questionPresenter()(caption, text);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void SetQuestionPresenter(QuestionPresenter p)
+{
+    questionPresenter() = std::move(p);
+}
+
 void SetMessagePresenter(MessagePresenter p)
 {
     presenter() = std::move(p);

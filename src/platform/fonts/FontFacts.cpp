@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_TABLES_H
 #include FT_TYPE1_TABLES_H
 #include <hb-ot.h>
 #include <hb.h>
@@ -185,6 +186,8 @@ bool readFace(FT_Library library, hb_blob_t* blob, const QByteArray& data, int i
     facts.postScriptName = utf8(FT_Get_Postscript_Name(ft.get()));
     facts.format = utf8(FT_Get_Font_Format(ft.get()));
     facts.glyphs = int(std::max<FT_Long>(ft->num_glyphs, 0));
+    if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(ft.get(), FT_SFNT_HEAD)))
+        facts.revision = qint64(quint32(head->Font_Revision));
 
     const struct {
         QString FaceFacts::*field;

@@ -38,6 +38,7 @@ struct FaceFacts {
     QString postScriptName;
     QString format; // "TrueType", "CFF", "Type 1", "PCF", ...
     QString version;
+    qint64 revision = 0; // the head table's font revision (16.16 fixed), 0 without one
     QString designer;
     QString manufacturer;
     QString copyright;

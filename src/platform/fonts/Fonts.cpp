@@ -70,6 +70,24 @@ Cache& cache()
     return c;
 }
 
+// The font file shown without installing it (Fonts::OpenFontData).
+struct Opened {
+    int id = -1;
+    QString family;
+    bool trueType = false;
+};
+
+Opened& opened()
+{
+    static Opened o;
+    return o;
+}
+
+bool isOpened(const QString& family)
+{
+    return !opened().family.isEmpty() && family.compare(opened().family, Qt::CaseInsensitive) == 0;
+}
+
 // Two configurations. The program's own holds every installed font and
 // answers the list's questions. The current one, which Qt reads, has the
 // same rules but no fonts of its own: Qt's font database then holds only
@@ -537,6 +555,8 @@ QStringList Fonts::InstalledFamilies()
 
 bool Fonts::IsTrueType(const QString& family)
 {
+    if (isOpened(family) && !find(family))
+        return opened().trueType;
     if (const FamilyInfo* info = find(family))
         return read(*info).trueType;
     const FamilyInfo* substituted = find(standIn(family).face);
@@ -547,6 +567,8 @@ std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 {
     if (const FamilyInfo* info = find(family))
         return fontsOf(*info);
+    if (isOpened(family))
+        return {{16, 3, opened().trueType ? TRUETYPE_FONTTYPE : 0u}};
     // A name the configuration aliases to an installed face ("Arial" to its
     // metric twin) is that face; any other missing name has no fonts.
     const Substitute& sub = standIn(family);
@@ -558,6 +580,8 @@ std::vector<EnumeratedFont> Fonts::EnumFamily(const QString& family)
 QString Fonts::DrawingFamily(const QString& family)
 {
     const FamilyInfo* info = find(family);
+    if (!info && isOpened(family))
+        return opened().family;
     if (!info)
         info = find(standIn(family).face);
     if (!info)
@@ -611,6 +635,47 @@ FamilyDetails Fonts::Details(const QString& family)
         details.styles.sort(Qt::CaseInsensitive);
     }
     return *c.details.insert(key, details);
+}
+
+QString Fonts::OpenFontData(const QByteArray& data, bool trueType)
+{
+    const int id = QFontDatabase::addApplicationFontFromData(data);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+        return {};
+    }
+    Opened& o = opened();
+    if (o.id >= 0)
+        QFontDatabase::removeApplicationFont(o.id);
+    o = {id, families.front(), trueType};
+    return o.family;
+}
+
+QString Fonts::OpenedFamily()
+{
+    return opened().family;
+}
+
+std::vector<InstalledFace> Fonts::FacesNamed(const QString& postScriptName)
+{
+    std::vector<InstalledFace> faces;
+    const QByteArray name = postScriptName.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FONTVERSION, nullptr);
+    FcConfig* full = config();
+    FcFontSet* system = FcConfigGetFonts(full, FcSetSystem);
+    if (FcFontSet* set = system ? FcFontSetList(full, &system, 1, pattern, objects) : nullptr) {
+        for (int i = 0; i < set->nfont; ++i)
+            faces.push_back({fcString(set->fonts[i], FC_FILE),
+                             qint64(unsigned(fcInteger(set->fonts[i], FC_FONTVERSION, 0)))});
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return faces;
 }
 
 FontCoverage Fonts::Coverage(const QString& family)

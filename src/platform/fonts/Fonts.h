@@ -42,6 +42,12 @@ struct FamilyDetails {
     QStringList styles;          // each once, sorted
 };
 
+// An installed face found by its PostScript name.
+struct InstalledFace {
+    QString path;
+    qint64 revision = 0; // the font's revision (16.16 fixed), as its head table says
+};
+
 // The characters a family has, by the union of its fonts' character sets.
 // Empty (knowing nothing) it has every character.
 class FontCoverage {
@@ -111,6 +117,18 @@ public:
     // The characters of the family that draws `family` (see DrawingFamily),
     // read at the first question about that family and cached with the rest.
     static FontCoverage Coverage(const QString& family);
+
+    // The installed faces of that PostScript name (matched exactly).
+    static std::vector<InstalledFace> FacesNamed(const QString& postScriptName);
+
+    // A font file shown without installing it, for this run only: Qt draws
+    // it from `data`, and the answers above take its family as an installed
+    // scalable family (TrueType when `trueType`) whose first installed face
+    // Qt alone knows. A second file replaces the first. The family's name,
+    // or empty when Qt cannot use the data.
+    static QString OpenFontData(const QByteArray& data, bool trueType);
+    // The family of the font file shown so, if any.
+    static QString OpenedFamily();
 
     // Reads the font configuration and the font folders again, whatever
     // their time stamps say, and drops every cached answer; the families
