@@ -83,9 +83,12 @@ QList<quint32> GlyphsOf(const QRawFont& face, const QString& text)
     return glyphs;
 }
 
-// Draws glyphs of a raw face from `origin` on its baseline; returns the
-// x after the last.
-qreal DrawGlyphs(QPainter* painter, const QRawFont& face, const QList<quint32>& glyphs, QPointF origin)
+// Draws glyphs of a raw face made at `scale` times the logical size (the
+// device's pixel ratio: the glyphs are rasterised and spaced at the
+// device's size, as Qt lays out text) from `origin` on its baseline;
+// returns the x after the last.
+qreal DrawGlyphs(QPainter* painter, const QRawFont& face, const QList<quint32>& glyphs, QPointF origin,
+                 qreal scale)
 {
     const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
     QList<QPointF> positions;
@@ -99,8 +102,12 @@ qreal DrawGlyphs(QPainter* painter, const QRawFont& face, const QList<quint32>& 
     run.setRawFont(face);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    painter->drawGlyphRun(origin, run);
-    return origin.x() + pen.x();
+    painter->save();
+    painter->translate(origin);
+    painter->scale(1 / scale, 1 / scale);
+    painter->drawGlyphRun(QPointF(0, 0), run);
+    painter->restore();
+    return origin.x() + pen.x() / scale;
 }
 
 } // namespace
@@ -116,6 +123,7 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QColor textColor = selected ? platform::toQColor(platform::clHighlightText)
                                       : m_list->palette().color(QPalette::Text);
     const int pixelSize = -platform::FontHeight(m_list->font());
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 
     painter->save();
     // Every part of the entry stays inside its own row, whatever its face.
@@ -130,7 +138,7 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QList<quint32> glyphs;
     QFont font = m_list->font();
     if (m_list->UseItemFont()) {
-        face = FittingFace(text, pixelSize, rect.height());
+        face = FittingFace(text, qRound(pixelSize * scale), qRound(rect.height() * scale));
         if (face.font.isValid() && face.showsName)
             glyphs = GlyphsOf(face.font, text);
         if (!face.font.isValid()) {
@@ -143,7 +151,7 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         font = FittingFont(font, pixelSize, rect.height());
     painter->setFont(font);
     // The name's cell has its top at the item's top.
-    const qreal ascent = ownGlyphs ? face.font.ascent() : painter->fontMetrics().ascent();
+    const qreal ascent = ownGlyphs ? face.font.ascent() / scale : painter->fontMetrics().ascent();
     const qreal baseline = rect.top() + std::round(ascent);
     // 2. The item in the brush colour.
     painter->fillRect(rect, brush);
@@ -157,7 +165,7 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         // 4. The name 16 pixels in.
         const QPointF origin(rect.left() + 16, baseline);
         if (ownGlyphs) {
-            DrawGlyphs(painter, face.font, glyphs, origin);
+            DrawGlyphs(painter, face.font, glyphs, origin, scale);
         } else {
             painter->drawText(origin, text);
             if (face.font.isValid()) {
@@ -171,7 +179,8 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                     sampleGlyphs = GlyphsOf(face.font, face.characters.First(0x21, 5));
                 if (!sampleGlyphs.isEmpty())
                     DrawGlyphs(painter, face.font, sampleGlyphs,
-                               QPointF(origin.x() + painter->fontMetrics().horizontalAdvance(text) + 6, baseline));
+                               QPointF(origin.x() + painter->fontMetrics().horizontalAdvance(text) + 6, baseline),
+                               scale);
             }
         }
     } else {
@@ -188,7 +197,7 @@ void FontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QPointF at(rect.left() + 16 + smallMetrics.horizontalAdvance(name) + 8, baseline);
         const QList<quint32> sampleGlyphs = face.font.isValid() ? GlyphsOf(face.font, sample) : QList<quint32>();
         if (!sampleGlyphs.isEmpty()) {
-            DrawGlyphs(painter, face.font, sampleGlyphs, at);
+            DrawGlyphs(painter, face.font, sampleGlyphs, at, scale);
         } else {
             // Characters the face lacks come from Qt's fallback faces.
             if (face.font.isValid()) {
