@@ -9,6 +9,7 @@
 #include <platform/desktop/Memo.h>
 #include <skin/SkinColor.h>
 #include <skin/SkinFolder.h>
+#include <skinui/SkinListing.h>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -40,7 +41,7 @@ constexpr std::initializer_list<QPalette::ColorRole> kBoxText = {QPalette::Text,
 void TMainForm::ZemShowSkin()
 {
     using skinformat::LayoutSection;
-    const QString skinFolder = skinformat::SkinFolder(Application::ProgramFolder(), SkinName->text());
+    const QString skinFolder = skinui::SkinFolderOf(SkinName->text());
     // 1. The skin folder onto the shaped form and its shaped controls. A
     // skin that cannot be applied leaves the window in the one it wears, and
     // SkinName names that one again, so a close stores the skin shown.

@@ -83,6 +83,12 @@ bool DirectoryExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool PlainDirectoryExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isDir() && !info.isSymLink();
+}
+
 bool CreateDir(const QString& path)
 {
     return !path.isEmpty() && QDir().mkdir(path);
