@@ -3,6 +3,7 @@
 // - the name index, built at the first search: within 200 ms;
 // - each keystroke of a search typed letter by letter (the results found,
 //   laid out and painted): within 50 ms, over all named code points;
+// - choosing another font: every block's count and the grid, within 50 ms;
 // - choosing the CJK Unified Ideographs block (about 21,000 characters) in
 //   a CJK font and painting it, and scrolling it by pages: within 50 ms.
 // Prints one line per figure with PASS or FAIL.
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     const char* queries[] = {"greek small alpha", "arrow left", "latin letter", "cjk unified ideograph", "euro",
                              "U+2192", "sign"};
     std::vector<double> keystrokes;
+    QString slowest;
     for (int round = 0; round < 3; ++round)
         for (const char* query : queries) {
             const QString text = QString::fromLatin1(query);
@@ -91,11 +93,14 @@ int main(int argc, char** argv)
                 view.Search->setText(text.left(n));
                 PaintGrid(view);
                 keystrokes.push_back(Milliseconds(clock));
+                if (keystrokes.back() >= *std::max_element(keystrokes.begin(), keystrokes.end()))
+                    slowest = QStringLiteral("\"%1\", %2 found").arg(text.left(n)).arg(view.Grid->CellCount());
             }
             view.Search->clear();
         }
     pass &= Report("search keystroke, median", Median(keystrokes), 50);
     pass &= Report("search keystroke, slowest", *std::max_element(keystrokes.begin(), keystrokes.end()), 50);
+    std::printf("(the slowest keystroke: %s)\n", qPrintable(slowest));
 
     // 3. The CJK block in a CJK font: chosen and painted, then paged through.
     const auto& blocks = platform::UnicodeBlocks::All();
@@ -108,7 +113,12 @@ int main(int argc, char** argv)
         if (block == 0)
             latinRow = row;
     }
+    // Another font chosen in the main window while the view is open: the
+    // counts of every block and the grid again.
+    clock.restart();
     view.SetFontName(QString::fromLatin1(kCjkFamily));
+    PaintGrid(view);
+    pass &= Report("another font: every block counted, grid painted", Milliseconds(clock), 50);
     std::vector<double> switches, pages;
     for (int round = 0; round < 5; ++round) {
         view.Blocks->setCurrentRow(latinRow);

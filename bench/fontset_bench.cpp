@@ -173,7 +173,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::pair<const char*, void (TMainForm::*)()> windows[] = {
-        {"window-charmap", &TMainForm::CharacterMap1Click},
+        {"window-charmap", &TMainForm::Button2Click},
         {"window-setup", &TMainForm::Setup1Click},
         {"window-about", &TMainForm::About1Click},
         {"window-skins", &TMainForm::Browseskins1Click},

@@ -109,13 +109,12 @@ public:
     void CheckBox3Click();
     void CheckBox4Click();
     void Button1Click();
-    void Button2Click();
+    void Button2Click(); // also the menu's "Character Map"
     void MenuButtonClick();
     void MinimizeButtonClick();
     void ExitButtonClick();
     void StayonTop1Click();
     void Browseskins1Click();
-    void CharacterMap1Click();
     void FontDetails1Click();
     void InstallFonts1Click();
     void RemoveFont1Click();

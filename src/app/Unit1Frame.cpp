@@ -62,7 +62,8 @@ void TMainForm::CreateFrame()
     item(Browseskins1, "Browseskins1", "Browse skins", &TMainForm::Browseskins1Click);
     N2 = PopupMenu1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::CharacterMap1Click);
+    // The Map button's handler: both open the character map window.
+    item(CharacterMap1, "CharacterMap1", "Character Map", &TMainForm::Button2Click);
     item(FontDetails1, "FontDetails1", "Font details", &TMainForm::FontDetails1Click);
     item(InstallFonts1, "InstallFonts1", "Install fonts...", &TMainForm::InstallFonts1Click);
     item(RemoveFont1, "RemoveFont1", "Remove font...", &TMainForm::RemoveFont1Click);
@@ -199,13 +200,6 @@ void TMainForm::StayonTop1Click()
 {
     KTop1->SetKTop(!KTop1->KTop());
     StayonTop1->setChecked(KTop1->KTop());
-}
-
-void TMainForm::CharacterMap1Click()
-{
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
 }
 
 void TMainForm::FontDetails1Click()

@@ -1,10 +1,7 @@
 #include "CharMapAccessible.h"
 
 #include "CharMap.h"
-
-#include <QPointer>
-#include <QWidget>
-#include <QWindow>
+#include "GridCellAccessible.h"
 
 namespace fontctl {
 
@@ -12,64 +9,26 @@ namespace {
 
 constexpr int kCells = TCharMap::ColumnCount * TCharMap::RowCount;
 
-class CellAccessible : public QAccessibleInterface {
-public:
-    CellAccessible(TCharMap* grid, int index)
-        : m_grid(grid)
-        , m_index(index)
+// What the grid says of its cells: column + 25 × row.
+struct Cells {
+    static bool Valid(const TCharMap&, int) { return true; }
+    static QString Name(const TCharMap&, int index)
     {
+        return TCharMap::CellName(index % TCharMap::ColumnCount, index / TCharMap::ColumnCount);
     }
-
-    int Index() const { return m_index; }
-
-    bool isValid() const override { return !m_grid.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_grid); }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-
-    QString text(QAccessible::Text t) const override
+    static QString Description(const TCharMap& grid, int index)
     {
-        if (!m_grid)
-            return {};
-        const int column = m_index % TCharMap::ColumnCount, row = m_index / TCharMap::ColumnCount;
-        if (t == QAccessible::Name)
-            return TCharMap::CellName(column, row);
-        if (t == QAccessible::Description)
-            return m_grid->CellToolTip(column, row);
-        return {};
+        return grid.CellToolTip(index % TCharMap::ColumnCount, index / TCharMap::ColumnCount);
     }
-
-    QRect rect() const override
+    static QRect Rect(const TCharMap& grid, int index)
     {
-        if (!m_grid)
-            return {};
-        const QRect cell = m_grid->CellRect(m_index % TCharMap::ColumnCount, m_index / TCharMap::ColumnCount);
-        return QRect(m_grid->mapToGlobal(cell.topLeft()), cell.size());
+        const QRect cell = grid.CellRect(index % TCharMap::ColumnCount, index / TCharMap::ColumnCount);
+        return QRect(grid.mapToGlobal(cell.topLeft()), cell.size());
     }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.selectable = true;
-        s.focusable = true;
-        if (m_grid && m_grid->SelectedChar() - 32 == m_index) {
-            s.selected = true;
-            s.focused = m_grid->hasFocus();
-        }
-        return s;
-    }
-
-private:
-    QPointer<TCharMap> m_grid;
-    int m_index;
+    static bool Selected(const TCharMap& grid, int index) { return grid.SelectedChar() - 32 == index; }
 };
+
+using CellAccessible = GridCellAccessible<TCharMap, Cells>;
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
@@ -103,16 +62,7 @@ void CharMapAccessible::Install()
 
 void CharMapAccessible::SelectionMoved(TCharMap* grid, int cell)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent selection(grid, QAccessible::Selection);
-    selection.setChild(cell);
-    QAccessible::updateAccessibility(&selection);
-    if (grid->hasFocus()) {
-        QAccessibleEvent focus(grid, QAccessible::Focus);
-        focus.setChild(cell);
-        QAccessible::updateAccessibility(&focus);
-    }
+    TellSelectionMoved(grid, cell);
 }
 
 TCharMap* CharMapAccessible::Grid() const

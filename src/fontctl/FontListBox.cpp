@@ -42,6 +42,7 @@ TFontListBox::TFontListBox(QWidget* owner)
     // list rather than inside its rows.
     m_filterField = new FontFilterField(owner ? owner : this);
     m_filterField->hide();
+    m_filterField->setPalette(palette());
     m_filterField->OnLeave = [this] { LeaveFilter(); };
     m_filterField->OnClose = [this] { CloseFilter(); };
     connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -210,6 +211,9 @@ void TFontListBox::changeEvent(QEvent* event)
     // The widget's own handling comes first: it asks the layout that holds
     // the list to take its new size hint.
     QListView::changeEvent(event);
+    // The filter field, the list's sibling, wears the list's colours.
+    if (event->type() == QEvent::PaletteChange && m_filterField)
+        m_filterField->setPalette(palette());
     if (event->type() != QEvent::FontChange)
         return;
     // The font changed: items twice the new point size high, then the

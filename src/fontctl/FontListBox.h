@@ -60,10 +60,14 @@ public:
     QString SampleText() const;
     int ItemHeight() const;
 
+    // Only TrueType families. Component API: the program only ever turns it
+    // off.
     bool TTonly() const { return FTTonly; }
     void SetTTonly(bool value);
     bool UseItemFont() const { return FUseItemFont; }
     void SetUseItemFont(bool value);
+    // A click gives every form the chosen font. Component API: the program
+    // only ever turns it off.
     bool UpdateAllForms() const { return FUpdateAllForms; }
     void SetUpdateAllForms(bool value) { FUpdateAllForms = value; }
 

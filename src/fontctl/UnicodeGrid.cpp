@@ -147,7 +147,10 @@ void TUnicodeGrid::SetSelectedCell(int cell)
 
 void TUnicodeGrid::Select(int cell)
 {
-    if (cell < 0 || cell >= CellCount() || cell == m_selected) {
+    // A press on a heading or past the cells changes nothing.
+    if (cell < 0 || cell >= CellCount())
+        return;
+    if (cell == m_selected) {
         EnsureVisible(m_selected);
         return;
     }

@@ -1,76 +1,27 @@
 #include "UnicodeGridAccessible.h"
 
+#include "GridCellAccessible.h"
 #include "UnicodeGrid.h"
-
-#include <QPointer>
-#include <QWidget>
-#include <QWindow>
 
 namespace fontctl {
 
 namespace {
 
-class CellAccessible : public QAccessibleInterface {
-public:
-    CellAccessible(TUnicodeGrid* grid, int index)
-        : m_grid(grid)
-        , m_index(index)
+// What the grid says of its cells; a cell stays only as long as the grid
+// holds that many.
+struct Cells {
+    static bool Valid(const TUnicodeGrid& grid, int index) { return index < grid.CellCount(); }
+    static QString Name(const TUnicodeGrid& grid, int index) { return grid.CellName(index); }
+    static QString Description(const TUnicodeGrid& grid, int index) { return grid.CellToolTip(index); }
+    static QRect Rect(const TUnicodeGrid& grid, int index)
     {
+        const QRect cell = grid.CellRect(index);
+        return QRect(grid.viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
-
-    int Index() const { return m_index; }
-
-    bool isValid() const override { return !m_grid.isNull() && m_index < m_grid->CellCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_grid); }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (!isValid())
-            return {};
-        if (t == QAccessible::Name)
-            return m_grid->CellName(m_index);
-        if (t == QAccessible::Description)
-            return m_grid->CellToolTip(m_index);
-        return {};
-    }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect cell = m_grid->CellRect(m_index);
-        return QRect(m_grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.selectable = true;
-        s.focusable = true;
-        if (isValid()) {
-            const QRect cell = m_grid->CellRect(m_index);
-            s.invisible = !m_grid->viewport()->rect().intersects(cell);
-            if (m_grid->SelectedCell() == m_index) {
-                s.selected = true;
-                s.focused = m_grid->hasFocus();
-            }
-        }
-        return s;
-    }
-
-private:
-    QPointer<TUnicodeGrid> m_grid;
-    int m_index;
+    static bool Selected(const TUnicodeGrid& grid, int index) { return grid.SelectedCell() == index; }
 };
+
+using CellAccessible = GridCellAccessible<TUnicodeGrid, Cells>;
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
@@ -109,16 +60,7 @@ void UnicodeGridAccessible::Install()
 
 void UnicodeGridAccessible::SelectionMoved(TUnicodeGrid* grid, int cell)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent selection(grid, QAccessible::Selection);
-    selection.setChild(cell);
-    QAccessible::updateAccessibility(&selection);
-    if (grid->hasFocus()) {
-        QAccessibleEvent focus(grid, QAccessible::Focus);
-        focus.setChild(cell);
-        QAccessible::updateAccessibility(&focus);
-    }
+    TellSelectionMoved(grid, cell);
 }
 
 void UnicodeGridAccessible::CellsChanged(TUnicodeGrid* grid)

@@ -1,15 +1,13 @@
 #include "RirudovShapeButton.h"
 
-#include "RirudovShapeGlassForm.h"
+#include "ShapeButtonAccessible.h"
+#include "ShapeFormUnit.h"
 
 #include <platform/core/Application.h>
 #include <platform/core/Files.h>
 #include <platform/desktop/Sound.h>
 #include <platform/graphics/DeviceScale.h>
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
-#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QFontMetrics>
@@ -19,68 +17,6 @@
 #include <QRegion>
 
 namespace {
-
-// The caption as read out: "&" marks a mnemonic, "&&" is a plain "&".
-QString WithoutMnemonic(const QString& caption)
-{
-    QString text;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && ++i == caption.size())
-            break;
-        text += caption[i];
-    }
-    return text;
-}
-
-// What assistive technology sees of a shaped button: a push button named by
-// its accessible name or else its caption, whose press action clicks it.
-class ShapeButtonAccessible : public QAccessibleWidget {
-public:
-    explicit ShapeButtonAccessible(TRirudovShapeButton* button)
-        : QAccessibleWidget(button, QAccessible::Button)
-    {
-    }
-
-    TRirudovShapeButton* button() const { return static_cast<TRirudovShapeButton*>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) {
-            const QString name = button()->accessibleName();
-            return name.isEmpty() ? WithoutMnemonic(button()->Caption()) : name;
-        }
-        return QAccessibleWidget::text(t);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = button()->Pressed();
-        return s;
-    }
-
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& actionName) override
-    {
-        if (actionName != pressAction()) {
-            QAccessibleWidget::doAction(actionName);
-            return;
-        }
-        if (button()->isEnabled())
-            platform::Application::Guard([b = button()] { b->Click(); });
-    }
-};
-
-QAccessibleInterface* ShapeButtonFactory(const QString&, QObject* object)
-{
-    if (auto* button = qobject_cast<TRirudovShapeButton*>(object))
-        return new ShapeButtonAccessible(button);
-    return nullptr;
-}
 
 Qt::Alignment HorizontalFlag(TRirudovShapeButton::TAlignment alignment)
 {
@@ -109,8 +45,7 @@ TRirudovShapeButton::TRirudovShapeButton(QWidget* owner)
     , FOverBmp(std::make_unique<platform::TBitmap>())
     , FDisabledBmp(std::make_unique<platform::TBitmap>())
 {
-    static const bool accessibleInstalled = (QAccessible::installFactory(ShapeButtonFactory), true);
-    Q_UNUSED(accessibleInstalled);
+    ShapeButtonAccessible::Install();
 
     // The face covers the whole button: nothing is erased before it is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -226,10 +161,12 @@ void TRirudovShapeButton::DrawFace(QPainter& canvas, const platform::TBitmap& fa
 {
     QRegion uncovered(rect());
     const qreal ratio = canvas.device()->devicePixelRatioF();
-    // On a glass form every face is first blended where the button lies.
-    auto* glass = qobject_cast<TRirudovShapeGlassForm*>(parentWidget());
+    // On a form that composes its controls' faces (a glass form) every face
+    // is first blended where the button lies.
+    auto* form = qobject_cast<TRirudovShapeForm*>(parentWidget());
+    const bool glass = form && form->ComposesControlFaces();
     const auto copy = [&](const platform::TBitmap& chosen) {
-        const platform::TBitmap& bitmap = glass ? *glass->composeControlImage(x(), y(), &chosen) : chosen;
+        const platform::TBitmap& bitmap = glass ? *form->composeControlImage(x(), y(), &chosen) : chosen;
         const QRect covered = QRect(QPoint(0, 0), bitmap.Image().size()) & rect();
         if (bitmap.Image().isNull() || covered.isEmpty() || !uncovered.intersects(covered))
             return;

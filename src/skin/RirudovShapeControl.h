@@ -44,7 +44,9 @@ public:
 
     // Writes left, top, width and height into folder/coord.ini. Raises
     // RirudovShapeException "Can not create folder: <folder>" when the folder
-    // is missing and cannot be made.
+    // is missing and cannot be made. Component API: the program never saves
+    // a skin (nor do the overrides in TRirudovShapeButton and
+    // TRirudovShapeImage get called by it).
     virtual void SaveSkin(const QString& folder);
     // Reads them back, each defaulting to the current value, and repaints.
     virtual void LoadSkin(const QString& folder);

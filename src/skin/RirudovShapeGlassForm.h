@@ -27,7 +27,8 @@ public:
     // The blended look of a control at (left, top) of the window whose look
     // is `bitmap`. The result is the window's WorkBitmap: valid until the
     // next composition on this window.
-    const platform::TBitmap* composeControlImage(int left, int top, const platform::TBitmap* bitmap);
+    const platform::TBitmap* composeControlImage(int left, int top, const platform::TBitmap* bitmap) override;
+    bool ComposesControlFaces() const override { return true; }
 
     void shapeIt(platform::TBitmap* sender) override;
 

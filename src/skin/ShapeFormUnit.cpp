@@ -18,14 +18,6 @@
 
 namespace {
 
-// The window's own geometry has no file in a skin folder: every read yields
-// the current value, so the window stays where the user's settings put it
-// and its size comes from its mask.
-int ReadOwnGeometry(const char* /*key*/, int current)
-{
-    return current;
-}
-
 // Direct children of `parent` of type T, in creation order, held so that a
 // child deleted by an earlier load is skipped.
 template <class T>
@@ -87,14 +79,11 @@ void TRirudovShapeForm::shapeIt(platform::TBitmap*)
 
 void TRirudovShapeForm::LoadSkin(const QString& folder)
 {
-    const skinformat::GeometryKeys& keys = skinformat::kComponentKeys;
     // 1. The folder made absolute.
     const QString resolved = ResolveSkinFolder(folder);
-    // 2. The window's own geometry, each value applied before the next read.
-    move(ReadOwnGeometry(keys.left, x()), y());
-    move(x(), ReadOwnGeometry(keys.top, y()));
-    resize(ReadOwnGeometry(keys.width, width()), height());
-    resize(width(), ReadOwnGeometry(keys.height, height()));
+    // 2. The window's own geometry: a skin folder has no file for it, so the
+    //    window stays where the user's settings put it and its size comes
+    //    from its mask. Nothing to do.
     // 3. Shaped controls placed directly on the window.
     for (const QPointer<TRirudovShapeControl>& control : DirectChildren<TRirudovShapeControl>(this))
         if (control && !control->isWindow())
@@ -160,6 +149,6 @@ void TRirudovShapeForm::CreateWnd()
 {
     if (FShapeSkin->Width() > 0 && FShapeSkin->Height() > 0) {
         if (!platform::SetWindowRgn(this, FShapeSkin->getRegion().release(), true))
-            throw RirudovShapeException(QStringLiteral("TRirudovShapeControl.CreateWnd: SetWindowRgn failed."));
+            throw RirudovShapeException(QStringLiteral("TRirudovShapeForm.CreateWnd: SetWindowRgn failed."));
     }
 }

@@ -34,6 +34,15 @@ public:
     // once; with an empty skin, removes the region and keeps the size.
     virtual void shapeIt(platform::TBitmap* sender);
 
+    // Whether the window blends the faces of the shaped controls placed
+    // directly on it (a glass form does); composeControlImage gives the
+    // blended look of a control at (left, top) whose own look is `bitmap`.
+    virtual bool ComposesControlFaces() const { return false; }
+    virtual const platform::TBitmap* composeControlImage(int /*left*/, int /*top*/, const platform::TBitmap* bitmap)
+    {
+        return bitmap;
+    }
+
     // Applies a skin folder: the shaped controls placed directly on the
     // window, then the shape shifters it owns, then folder/mask_<Name>.bmp
     // (with mask_<Name>@2x.bmp on a high-resolution screen).

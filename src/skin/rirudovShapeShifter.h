@@ -17,6 +17,8 @@ class TRirudovSkin;
 // the mask and cuts the mask's invisible pixels away from it. Reads and
 // writes the target's place and its own mask in a skin folder, under its own
 // objectName(). The target is not owned; its destruction is noticed.
+// Component API: the program makes no shape shifter; a shaped form loads
+// the ones it owns, and the tests use it.
 class TRirudovShapeShifter : public QObject {
     Q_OBJECT
 

@@ -174,11 +174,9 @@ void TForm4::FormShow()
     // The skin in use: the last entry of its name, else the first entry.
     int index = 0;
     const QString inUse = m_host.SkinInUse();
-    for (int i = 0; i < ComboBox1->count(); ++i) {
-        ComboBox1->setCurrentIndex(i);
-        if (ComboBox1->currentText() == inUse)
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        if (ComboBox1->itemText(i) == inUse)
             index = i;
-    }
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? index : -1);
     GetSkinDetails();
 }

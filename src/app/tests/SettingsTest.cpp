@@ -384,3 +384,21 @@ TEST_F(StoredSettings, ABrokenFileIsKeptAsideNotOverwritten)
 }
 
 } // namespace
+
+// A run with no place to break a line (a pasted blob, a long address) is
+// wrapped at any character, and only while the text holds one; the text
+// is stored as it is either way.
+TEST_F(StoredSettings, AnOverlongRunWrapsAnywhereAndIsStoredWhole)
+{
+    start();
+    platform::TMemo* memo = MainForm->Memo1;
+    const QString run = "start " + QString(70000, u'a') + " end";
+    memo->SetText(run);
+    EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(memo->Text(), run);
+    memo->SetText(QStringLiteral("word ").repeated(20000));
+    EXPECT_EQ(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo->SetText(run);
+    ASSERT_TRUE(closeMain());
+    EXPECT_TRUE(fileText().contains("MemoText=start " + QByteArray(70000, 'a') + " end\n"));
+}

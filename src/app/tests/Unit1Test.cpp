@@ -267,6 +267,10 @@ TEST_F(MainWindow, FilteredFamiliesAreChosenAsAnyClickChoosesAndTabReachesTheFie
     ASSERT_TRUE(list()->FilterOpen());
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->accessibleName(), "Filter fonts");
+    // Over the list, in the skin's list colours.
+    EXPECT_EQ(field->palette().color(QPalette::Base), list()->palette().color(QPalette::Base));
+    EXPECT_EQ(field->palette().color(QPalette::Text), list()->palette().color(QPalette::Text));
+    EXPECT_TRUE(list()->geometry().contains(field->geometry()));
     QTest::keyClicks(field, "liberation");
     // Tab goes from the field to the preview, Shift+Tab back to the list.
     QTest::keyClick(field, Qt::Key_Tab);

@@ -155,6 +155,12 @@ TEST_F(FontFilterListTest, TheFieldLiesOverTheBottomEdgeOrWhereTheSkinPutsIt)
     // The rows under it can be scrolled into view.
     EXPECT_LE(box->viewport()->geometry().bottom(), field.top());
 
+    // It wears the list's colours.
+    QPalette colors = box->palette();
+    colors.setColor(QPalette::Base, QColor(10, 20, 30));
+    box->setPalette(colors);
+    EXPECT_EQ(this->field()->palette().color(QPalette::Base), QColor(10, 20, 30));
+
     box->SetFilterGeometry({10, 4, 120, 22});
     EXPECT_EQ(this->field()->geometry(), QRect(10, 4, 120, 22));
     EXPECT_GE(box->viewport()->geometry().top(), 26);

@@ -23,10 +23,6 @@ public:
     using Exception::Exception;
 };
 
-} // namespace platform
-
-namespace platform {
-
 // Raised when a file-system operation such as a change of folder fails.
 class EInOutError : public Exception {
 public:

@@ -79,6 +79,7 @@ QString TMemo::Text() const
 void TMemo::SetText(const QString& text)
 {
     const QString plain = PlainText(text);
+    FitWrapTo(plain);
     setPlainText(plain);
     // Every block break starts a block; those that are no line feed are
     // marked on the blocks they start.
@@ -98,6 +99,7 @@ void TMemo::SetText(const QString& text)
 void TMemo::ReplaceText(const QString& text)
 {
     const QString plain = PlainText(text);
+    FitWrapTo(plain);
     QTextCursor all(document());
     all.beginEditBlock();
     all.select(QTextCursor::Document);
@@ -106,6 +108,37 @@ void TMemo::ReplaceText(const QString& text)
     InsertMarked(plain);
     all.endEditBlock();
     moveCursor(QTextCursor::Start);
+}
+
+namespace {
+
+// Longer runs without a space are wrapped anywhere: finding the last word
+// boundary of each line again from the start of the run makes laying out a
+// run cost the square of its length (a pasted base64 blob, a long URL).
+constexpr qsizetype kLongestWrappedWord = 2000;
+
+bool hasOverlongRun(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWrappedWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Lines wrap at word boundaries, as they always did, unless the text holds
+// an overlong run: then every line wraps at the edge, at any character. The
+// text itself is the same either way.
+void TMemo::FitWrapTo(QStringView text)
+{
+    const QTextOption::WrapMode mode =
+        hasOverlongRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
 }
 
 void TMemo::Clear()
@@ -159,6 +192,8 @@ void TMemo::insertFromMimeData(const QMimeData* source)
     QString text = source->text();
     if (text.size() > room)
         text.truncate(std::max<qsizetype>(room, 0));
+    if (wordWrapMode() != QTextOption::WrapAnywhere && hasOverlongRun(text))
+        FitWrapTo(text);
     InsertMarked(text);
 }
 

@@ -38,6 +38,7 @@ protected:
 
 private:
     void InsertMarked(const QString& text);
+    void FitWrapTo(QStringView text);
     void AdjustScrollBars();
 
     int m_updating = 0;

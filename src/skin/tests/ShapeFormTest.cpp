@@ -249,7 +249,7 @@ TEST(ShapeForm, TheNativeWindowGetsTheKeptRegionWhenItIsCreated)
         form.LoadSkin(skin.path());
         platform::FailRegionOpForTest(platform::RegionOp::SetWindowRgn, 0);
         form.winId();
-        EXPECT_EQ(box.texts(), QStringList{"TRirudovShapeControl.CreateWnd: SetWindowRgn failed."});
+        EXPECT_EQ(box.texts(), QStringList{"TRirudovShapeForm.CreateWnd: SetWindowRgn failed."});
     }
 }
 

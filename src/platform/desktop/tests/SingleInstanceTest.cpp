@@ -72,6 +72,17 @@ private:
     QEventLoop* m_loop = nullptr;
 };
 
+// A copy runs, and a later start hands over to it.
+void expectOneCopy(const char* what)
+{
+    RunningCopy copy;
+    ASSERT_TRUE(copy.claimed) << what;
+    TSingleInstance later;
+    EXPECT_FALSE(later.Claim()) << what;
+    EXPECT_TRUE(later.Answered()) << what;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copy.activations == 1; }, 2000)) << what;
+}
+
 sockaddr_un addressOf(const QString& path)
 {
     const QByteArray bytes = QFile::encodeName(path);
@@ -162,12 +173,7 @@ TEST_F(SingleInstanceTest, WhatStandsAtTheSocketPathIsReplaced)
     };
     for (const auto& c : cases) {
         c.make();
-        RunningCopy copy;
-        ASSERT_TRUE(copy.claimed) << c.what;
-        TSingleInstance later;
-        EXPECT_FALSE(later.Claim()) << c.what;
-        EXPECT_TRUE(later.Answered()) << c.what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return copy.activations == 1; }, 2000)) << c.what;
+        expectOneCopy(c.what);
     }
     EXPECT_TRUE(QFileInfo(socketPath + ".old/inside").isDir());
 }
@@ -189,12 +195,7 @@ TEST_F(SingleInstanceTest, AnUnusableLockPlaceMovesTheLockToTheSettingsFolder)
         QDir(lockPath).removeRecursively();
         QFile::remove(lockPath);
         c.make();
-        RunningCopy copy;
-        ASSERT_TRUE(copy.claimed) << c.what;
-        TSingleInstance later;
-        EXPECT_FALSE(later.Claim()) << c.what;
-        EXPECT_TRUE(later.Answered()) << c.what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return copy.activations == 1; }, 2000)) << c.what;
+        expectOneCopy(c.what);
         EXPECT_FALSE(QFileInfo::exists(target)) << c.what << ": the link is never followed";
     }
 }
