@@ -89,6 +89,11 @@ bool PlainDirectoryExists(const QString& path)
     return !path.isEmpty() && info.isDir() && !info.isSymLink();
 }
 
+bool ForceDirectories(const QString& path)
+{
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
 bool CreateDir(const QString& path)
 {
     return !path.isEmpty() && QDir().mkdir(path);
