@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,3 +34,14 @@ private:
         return run.run_name.function_name + (args.empty() ? "" : "/" + args);
     }
 };
+
+// Prints "<what> <value> us against <against> <reference> us: ratio R PASS
+// (target T)" when both ran (PASS while the ratio is at most the target).
+inline void PrintRatio(const char* what, double value, const char* against, double reference, double target)
+{
+    if (value <= 0 || reference <= 0)
+        return;
+    const double ratio = value / reference;
+    std::printf("\n%s %.1f us against %s %.1f us: ratio %.2f %s (target %.1f)\n", what, value, against, reference,
+                ratio, ratio <= target ? "PASS" : "FAIL", target);
+}

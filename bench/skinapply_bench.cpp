@@ -46,11 +46,14 @@ void Save(const QImage& image, const QString& path)
     bitmap.SaveToFile(path);
 }
 
-// The bitmap and its @2x companion (the same picture in squares of 2 x 2).
-void SaveWithHiRes(const QImage& image, const QString& path)
+// The bitmap and, with `hiRes`, its @2x companion (the same picture in
+// squares of 2 x 2).
+void SaveWithHiRes(const QImage& image, const QString& path, bool hiRes)
 {
     Save(image, path);
-    Save(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), skinformat::HiResFile(path));
+    if (hiRes)
+        Save(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+             skinformat::HiResFile(path));
 }
 
 // The window's face: rounded corners, a notch for the title, a wavy bottom
@@ -99,10 +102,10 @@ struct Skin {
     QTemporaryDir dir;
     QStringList bitmaps;
 
-    Skin()
+    explicit Skin(bool hiRes)
     {
         const QString folder = dir.path();
-        SaveWithHiRes(FormMask(), folder + "/mask_MainForm.bmp");
+        SaveWithHiRes(FormMask(), folder + "/mask_MainForm.bmp", hiRes);
         bitmaps << folder + "/mask_MainForm.bmp";
         QByteArray ini = "[Main]\nSkinArtist=Bench\n";
         int left = 114;
@@ -113,7 +116,7 @@ struct Skin {
                                                             {"disabledBmp_", QColor(128, 128, 128)}};
             for (const auto& [prefix, colour] : faces) {
                 const QString path = folder + "/" + prefix + name + ".bmp";
-                SaveWithHiRes(ButtonFace(colour), path);
+                SaveWithHiRes(ButtonFace(colour), path, hiRes);
                 bitmaps << path;
             }
             ini += QByteArray("[") + name + "]\nleft=" + QByteArray::number(left) + "\ntop=0\n";
@@ -126,9 +129,11 @@ struct Skin {
 };
 
 Skin* skin = nullptr;
+Skin* plainSkin = nullptr; // the same without @2x bitmaps
 
 // state.range(0): the screen the window is on, 0 at one device pixel per
-// pixel, 1 at two.
+// pixel, 1 at two; state.range(1): the skin with its @2x bitmaps (1) or
+// without them (0).
 void BM_ApplySkin(benchmark::State& state)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -149,7 +154,7 @@ void BM_ApplySkin(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        form.LoadSkin(skin->dir.path());
+        form.LoadSkin((state.range(1) ? skin : plainSkin)->dir.path());
         benchmark::DoNotOptimize(form.mask().rectCount());
     }
     if (form.size() != QSize(560, 340) || form.mask().isEmpty())
@@ -168,7 +173,7 @@ void BM_DecodeBitmaps(benchmark::State& state)
 
 // Wall-clock time, so that work Qt hands to its thread pool (it does so with
 // some conversions of large images) counts too.
-BENCHMARK(BM_ApplySkin)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ApplySkin)->Args({0, 1})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeBitmaps)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
@@ -195,26 +200,19 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     if (!app.Ready())
         return 1;
-    Skin built;
+    Skin built(true);
+    Skin plain(false);
     skin = &built;
+    plainSkin = &plain;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     skin = nullptr;
 
-    const double atOne = reporter.get("BM_ApplySkin/0");
-    const double atTwo = reporter.get("BM_ApplySkin/1");
-    if (atOne > 0 && atTwo > 0) {
-        const double hiDpi = atTwo / atOne;
-        std::printf("\nSkin application at 2 device pixels per pixel %.1f us against %.1f us at 1: ratio %.2f %s "
-                    "(target %.1f)\n",
-                    atTwo, atOne, hiDpi, hiDpi <= HiDpiTarget ? "PASS" : "FAIL", HiDpiTarget);
-    }
-    const auto apply = reporter.medians.find("BM_ApplySkin/0");
-    const auto decode = reporter.medians.find("BM_DecodeBitmaps");
-    if (apply == reporter.medians.end() || decode == reporter.medians.end() || decode->second <= 0)
-        return 0; // filtered or failed: nothing to compare
-    const double ratio = apply->second / decode->second;
-    std::printf("\nSkin application %.1f us against decoding its bitmaps %.1f us: ratio %.2f %s (target %.1f)\n",
-                apply->second, decode->second, ratio, ratio <= Target ? "PASS" : "FAIL", Target);
+    const double atOne = reporter.get("BM_ApplySkin/0/1");
+    PrintRatio("Skin application at 2 device pixels per pixel, @2x bitmaps read", reporter.get("BM_ApplySkin/1/1"),
+               "applying it at 1", atOne, HiDpiTarget);
+    PrintRatio("Skin application at 2 device pixels per pixel, normal bitmaps scaled",
+               reporter.get("BM_ApplySkin/1/0"), "applying it at 1", atOne, HiDpiTarget);
+    PrintRatio("Skin application", atOne, "decoding its bitmaps", reporter.get("BM_DecodeBitmaps"), Target);
     return 0;
 }

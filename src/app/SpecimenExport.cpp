@@ -125,9 +125,15 @@ void TSpecimenExport::Ask(QWidget* parent, const TSpecimen& specimen, int width)
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    // The form the chosen filter names, unless the typed name ends in the
+    // other form's ending.
     const QString filter = dialog.selectedNameFilter();
-    const Kind kind = filter == pdf ? Kind::Pdf : filter == png2x ? Kind::Png2x : Kind::Png;
+    Kind kind = filter == pdf ? Kind::Pdf : filter == png2x ? Kind::Png2x : Kind::Png;
     QString path = dialog.selectedFiles().front();
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        kind = Kind::Pdf;
+    else if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && kind == Kind::Pdf)
+        kind = Kind::Png;
     const QString ending = kind == Kind::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".png");
     if (!path.endsWith(ending, Qt::CaseInsensitive))
         path += ending;

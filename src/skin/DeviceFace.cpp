@@ -8,7 +8,13 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,19 +28,51 @@ bool IsKey(QRgb pixel, QRgb key)
     return ((pixel ^ key) & 0x00FFFFFF) == 0;
 }
 
-// Where `face` has the invisible colour but `fallback` (the normal picture
-// scaled by nearest neighbour) has not, the fallback's pixel: the outline
-// comes from the normal picture, so nothing inside it stays invisible.
-void FillFromFallback(QImage& face, const QImage& fallback, QRgb key, int minAlpha = 256)
+// Where `face` (the device picture) has the invisible colour, or with
+// `minAlpha` is more transparent than that, the normal picture's pixel
+// under it by nearest neighbour, unless that is invisible too: the outline
+// comes from the normal picture, so nothing inside it stays invisible. The
+// result is opaque.
+void FillFromNormal(QImage& face, const QImage& normal, QRgb key, int minAlpha = 256)
 {
-    for (int y = 0; y < face.height(); ++y) {
+    const QImage source = normal.format() == QImage::Format_RGB32 ? normal
+                                                                  : normal.convertToFormat(QImage::Format_RGB32);
+    const int width = face.width();
+    const int height = face.height();
+    const int sourceWidth = source.width();
+    const int sourceHeight = source.height();
+    const qreal rx = qreal(width) / sourceWidth;
+    const qreal ry = qreal(height) / sourceHeight;
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[size_t(x)] = std::min(int(std::floor((x + 0.5) / rx)), sourceWidth - 1);
+    const bool byAlpha = minAlpha <= 255;
+    for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(face.scanLine(y));
-        const auto* in = reinterpret_cast<const QRgb*>(fallback.constScanLine(y));
-        for (int x = 0; x < face.width(); ++x) {
-            const bool missing = minAlpha > 255 ? IsKey(out[x], key) : qAlpha(out[x]) < minAlpha;
-            if (missing && !IsKey(in[x], key))
-                out[x] = in[x];
-            out[x] |= 0xFF000000;
+        const auto* in = reinterpret_cast<const QRgb*>(
+            source.constScanLine(std::min(int(std::floor((y + 0.5) / ry)), sourceHeight - 1)));
+        int x = 0;
+#if defined(__SSE2__)
+        // Most pixels are visible: four at a time are passed over.
+        if (!byAlpha) {
+            const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+            const __m128i wanted = _mm_set1_epi32(int(key & 0x00FFFFFF));
+            for (; x + 4 <= width; x += 4) {
+                const __m128i four = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x)), rgb);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)) == 0)
+                    continue;
+                for (int i = x; i < x + 4; ++i)
+                    if (IsKey(out[i], key) && !IsKey(in[columns[size_t(i)]], key))
+                        out[i] = in[columns[size_t(i)]];
+            }
+        }
+#endif
+        for (; x < width; ++x) {
+            const bool missing = byAlpha ? qAlpha(out[x]) < minAlpha : IsKey(out[x], key);
+            if (missing && !IsKey(in[columns[size_t(x)]], key))
+                out[x] = in[columns[size_t(x)]];
+            if (byAlpha)
+                out[x] |= 0xFF000000;
         }
     }
 }
@@ -47,9 +85,10 @@ void FillFromFallback(QImage& face, const QImage& fallback, QRgb key, int minAlp
 QImage SmoothVisible(const QImage& source, const QSize& size, QRgb key)
 {
     QImage argb = source.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
+    const int width = argb.width();
+    for (int y = 0, height = argb.height(); y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(argb.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
+        for (int x = 0; x < width; ++x)
             row[x] = IsKey(row[x], key) ? 0 : row[x] | 0xFF000000;
     }
     return argb.convertToFormat(QImage::Format_ARGB32_Premultiplied)
@@ -67,8 +106,13 @@ void TDeviceFace::Load(const QString& file, platform::TBitmap& normal, qreal rat
     const QString hiResFile = skinformat::HiResFile(file);
     if (ratio > 1 && (platform::FileExists(hiResFile) || platform::DirectoryExists(hiResFile)))
         hiRes.LoadFromFile(hiResFile);
-    // 2. It waits for the normal picture, whose change repaints at once.
-    SetHiRes(hiRes.Image());
+    // 2. It waits for the normal picture, whose change repaints at once; the
+    //    picture is handed over unshared, to be finished in place.
+    QImage picture = hiRes.Image();
+    const QSize hiResSize = picture.size();
+    hiRes.Assign(nullptr);
+    SetHiRes(picture);
+    picture = QImage();
     try {
         normal.LoadFromFile(file);
     } catch (...) {
@@ -77,9 +121,9 @@ void TDeviceFace::Load(const QString& file, platform::TBitmap& normal, qreal rat
     }
     // 3. Taken, unless its size does not fit.
     Adopt(normal.Image());
-    if (!hiRes.Empty() && !HiRes(normal.Image()))
+    if (!hiResSize.isEmpty() && !HiRes(normal.Image()))
         qWarning("Glyphora: %s is %dx%d, not twice the size of %s (%dx%d): the normal bitmap is scaled instead.",
-                 qPrintable(hiResFile), hiRes.Width(), hiRes.Height(), qPrintable(file), normal.Width(),
+                 qPrintable(hiResFile), hiResSize.width(), hiResSize.height(), qPrintable(file), normal.Width(),
                  normal.Height());
 }
 
@@ -96,7 +140,12 @@ void TDeviceFace::Adopt(const QImage& normal) const
     if (m_pending.isNull())
         return;
     if (!normal.isNull() && m_pending.size() == normal.size() * 2) {
-        m_hiRes = m_pending.convertToFormat(QImage::Format_RGB32);
+        // Finished once: opaque, the normal face where it has the invisible
+        // colour inside the normal outline, and drawn at 2.
+        m_hiRes = m_pending.format() == QImage::Format_RGB32 ? std::move(m_pending)
+                                                             : m_pending.convertToFormat(QImage::Format_RGB32);
+        FillFromNormal(m_hiRes, normal, KeyOf(platform::clFuchsia));
+        m_hiRes.setDevicePixelRatio(2);
         m_hiResOwner = normal.cacheKey();
     }
     m_pending = QImage();
@@ -129,24 +178,27 @@ QImage TDeviceFace::Scale(const QImage& normal, const QImage* hiRes, qreal ratio
         return normal;
     const QRgb key = KeyOf(invisible);
     const QSize size = platform::DeviceSize(normal.size(), ratio);
-    // The normal picture by nearest neighbour: exactly the outline the
-    // window's shape is cut to.
-    QImage nearest = platform::ScaledNearest(normal, size);
     QImage face;
     const bool whole = std::abs(ratio - std::round(ratio)) < 1e-9;
     if (whole && (!hiRes || int(std::round(ratio)) % 2 != 0)) {
-        // 1. Whole ratios without a picture for them: squares of pixels.
-        face = std::move(nearest);
+        // 1. Whole ratios without a picture for them: squares of pixels,
+        //    exactly the outline the window's shape is cut to.
+        face = platform::ScaledNearest(normal, size);
     } else if (whole) {
         // 2. Even ratios with the high-resolution picture: its pixels (in
         //    squares beyond 2), the outline the normal picture's.
         face = platform::ScaledNearest(*hiRes, size);
-        FillFromFallback(face, nearest, key);
+        // A picture finished when it was taken (drawn at 2, filled for
+        // magenta) is used as it is.
+        if (face.constBits() == hiRes->constBits() && face.devicePixelRatio() == ratio
+            && invisible == platform::clFuchsia)
+            return face;
+        FillFromNormal(face, normal, key);
     } else {
         // 3. Fractional ratios: smoothly, from the high-resolution picture
         //    above 1, inside the normal picture's outline.
         face = SmoothVisible(hiRes && ratio > 1 ? *hiRes : normal, size, key);
-        FillFromFallback(face, nearest, key, 64);
+        FillFromNormal(face, normal, key, 64);
     }
     face = face.convertToFormat(QImage::Format_RGB32);
     face.setDevicePixelRatio(ratio);

@@ -35,7 +35,9 @@ public:
     // axes and then used while that picture is unchanged. A null image
     // forgets it.
     void SetHiRes(const QImage& hiRes);
-    // The high-resolution picture, while it belongs to `normal`.
+    // The high-resolution picture, while it belongs to `normal`: opaque,
+    // with the normal face where it has magenta inside the normal outline,
+    // its devicePixelRatio 2.
     const QImage* HiRes(const QImage& normal) const;
 
     // The face of `normal` at `ratio`, its devicePixelRatio set to the ratio

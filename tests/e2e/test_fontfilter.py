@@ -4,6 +4,8 @@ for the rows, the field and the count, the screen for the drawn samples, the
 settings file for what a close keeps."""
 
 import os
+import subprocess
+import time
 import unittest
 
 import a11y
@@ -74,6 +76,37 @@ class FontFilterTest(a11y.SessionTest):
         self.assertEqual(self.app.close(), 0, self.app.stderr())
         options = read_settings(self.conf)["Options"]
         self.assertEqual((options["OnlyCoveringFonts"], options["SampleInList"]), ("1", "1"))
+
+    def export(self, path):
+        """Picks "Export specimen..." (above "About", "Minimize" and "Exit" at
+        the menu's bottom) and keeps the specimen under `path` through the
+        file dialog."""
+        self.app.activate()
+        self.app.key("Menu")
+        self.wait(lambda: self.app.popup(), "the popup menu")
+        time.sleep(0.2)  # the menu takes keys once it has grabbed the keyboard
+        self.app.key("Up", "Up", "Up", "Up", "Return")
+        self.app.wait_window("Export specimen", timeout=10)
+        time.sleep(0.3)
+        self.app.key("ctrl+a")
+        self.session.xdotool("type", "--delay", "20", path)
+        self.app.key("Return")
+        self.wait(lambda: os.path.exists(path), f"{path} written")
+
+    def test_the_preview_exports_as_pdf_text_and_as_a_picture(self):
+        self.start()
+        out = os.path.join(self.session.tmp, "specimens")
+        os.makedirs(out, exist_ok=True)
+        pdf = os.path.join(out, "preview.pdf")
+        self.export(pdf)
+        text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn("DejaVu Serif", text)
+        self.assertIn(GEORGIAN, text)
+        png = os.path.join(out, "preview.png")
+        self.export(png)
+        with open(png, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(self.app.close(), 0, self.app.stderr())
 
 
 if __name__ == "__main__":

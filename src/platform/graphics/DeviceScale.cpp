@@ -1,7 +1,6 @@
 #include "DeviceScale.h"
 
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +10,8 @@ namespace platform {
 
 qreal DevicePixelRatio(const QWidget* window)
 {
-    const QWidget* top = window->window();
-    if (const QWindow* handle = top->windowHandle())
-        return handle->devicePixelRatio();
-    return top->devicePixelRatioF();
+    // The ratio the window is painted at.
+    return window->window()->devicePixelRatioF();
 }
 
 int DeviceEdge(int logical, qreal ratio)
@@ -60,22 +57,26 @@ QImage ScaledNearest(const QImage& image, const QSize& size)
     QImage result(size, source.format());
     if (result.isNull() || source.isNull())
         return result;
-    const qreal rx = qreal(size.width()) / source.width();
-    const qreal ry = qreal(size.height()) / source.height();
+    const int width = size.width();
+    const int height = size.height();
+    const int sourceWidth = source.width();
+    const int sourceHeight = source.height();
+    const qreal rx = qreal(width) / sourceWidth;
+    const qreal ry = qreal(height) / sourceHeight;
     // Source column of every device column, worked out once.
-    std::vector<int> columns(size_t(size.width()));
-    for (int x = 0; x < size.width(); ++x)
-        columns[size_t(x)] = std::min(int(std::floor((x + 0.5) / rx)), source.width() - 1);
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[size_t(x)] = std::min(int(std::floor((x + 0.5) / rx)), sourceWidth - 1);
     int lastRow = -1;
-    for (int y = 0; y < size.height(); ++y) {
-        const int sy = std::min(int(std::floor((y + 0.5) / ry)), source.height() - 1);
+    for (int y = 0; y < height; ++y) {
+        const int sy = std::min(int(std::floor((y + 0.5) / ry)), sourceHeight - 1);
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
         if (sy == lastRow) {
-            std::copy_n(reinterpret_cast<const QRgb*>(result.constScanLine(y - 1)), size.width(), out);
+            std::copy_n(reinterpret_cast<const QRgb*>(result.constScanLine(y - 1)), width, out);
             continue;
         }
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
-        for (int x = 0; x < size.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = in[columns[size_t(x)]];
         lastRow = sy;
     }

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace platform {
 
-// The window's device pixels per logical pixel, as Qt reports it for the
-// screen the window is on (1 before it has one).
+// The device pixels per logical pixel that the widget's top-level window is
+// painted at, as Qt reports it for the screen the window is on (before the
+// window has a screen, the highest ratio of all screens).
 qreal DevicePixelRatio(const QWidget* window);
 
 // Logical and device pixels are matched by their centres: device pixel i
