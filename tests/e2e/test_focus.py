@@ -62,7 +62,7 @@ class FocusTest(a11y.SessionTest):
     def menu(self, item):
         self.app.key("Menu")
         self.wait(self.app.popup, "the popup menu")
-        time.sleep(0.2)  # the menu takes keys once it has grabbed the keyboard
+        time.sleep(0.3)  # the menu takes keys once it has grabbed the keyboard
         key, count = item
         self.app.key(*[key] * count, "Return")
 
@@ -112,14 +112,16 @@ class FocusTest(a11y.SessionTest):
                 for step in range(9):
                     if step:
                         self.app.key("Tab")
-                    time.sleep(0.15)
                     parts = self.wait(self.focused, f"a focused control after Tab #{step}")
-                    x, y, w, h = extents(parts[0])
-                    ring = set()
-                    for picture in (self.session.grab(x - 2, y - 2, w + 4, 2), self.session.grab(x - 2, y + h, w + 4, 2)):
-                        ring |= {c for row in picture.rows for c in row}
-                    self.assertTrue(BLACK in ring and WHITE in ring,
-                                    f"{skin}: no ring around {parts[0].getRoleName()} {parts[0].name!r}: {sorted(ring)[:8]}")
+
+                    def ring(part=parts[0]):
+                        x, y, w, h = extents(part)
+                        colours = set()
+                        for picture in (self.session.grab(x - 2, y - 2, w + 4, 2),
+                                        self.session.grab(x - 2, y + h, w + 4, 2)):
+                            colours |= {c for row in picture.rows for c in row}
+                        return BLACK in colours and WHITE in colours
+                    self.wait(ring, f"{skin}: a ring around {parts[0].getRoleName()} {parts[0].name!r}", timeout=5)
                 self.assertEqual(self.app.close(timeout=5), 0, self.app.stderr())
 
 

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QHideEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -133,6 +136,18 @@ void LeftClick(QWidget* widget, QPointF at)
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &e);
     }
+}
+
+void MinimiseAndRestore(QWidget* window)
+{
+    // Delivered as the window system delivers them: sendEvent would clear
+    // the spontaneous mark.
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    qApp->notify(window, &hide);
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    qApp->notify(window, &show);
 }
 
 OpenedUrls::OpenedUrls()

@@ -72,6 +72,10 @@ private:
 // A left button press and release at `at`, sent straight to the widget.
 void LeftClick(QWidget* widget, QPointF at = QPointF(3, 3));
 
+// What a window gets when the window manager minimises it and shows it
+// again: a spontaneous hide event, then a spontaneous show event.
+void MinimiseAndRestore(QWidget* window);
+
 // Receives what the program hands to the desktop to open (mailto, http,
 // https and file links) while it exists, instead of the desktop.
 class OpenedUrls : public QObject {

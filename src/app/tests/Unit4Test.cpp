@@ -15,15 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QShowEvent>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,12 +158,7 @@ TEST_F(SettingsWindow, ARestoreAfterAMinimiseDoesNotListTheSkinsAgain)
     Form4->show();
     pick("Bare");
     addSkin("Later", nullptr);
-    QHideEvent hide;
-    QSpontaneKeyEvent::setSpontaneous(&hide);
-    qApp->notify(Form4, &hide); // as the window system delivers it
-    QShowEvent show;
-    QSpontaneKeyEvent::setSpontaneous(&show);
-    qApp->notify(Form4, &show);
+    testsupport::MinimiseAndRestore(Form4);
     EXPECT_EQ(skinItems().size(), 2);
     EXPECT_EQ(Form4->ComboBox1->currentText(), "Bare");
     Form4->hide();

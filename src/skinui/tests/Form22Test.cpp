@@ -10,7 +10,6 @@
 #include <widgets/VrGradient.h>
 #include <widgets/VrShadowButton.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -18,7 +17,6 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -279,12 +277,7 @@ TEST_F(Form22Test, ARestoreAfterAMinimiseKeepsTheListAndThePendingChoice)
     open("Alpha");
     form->ListBox1->setCurrentRow(1);
     skin("Gamma", 30, 30);
-    QHideEvent hide;
-    QSpontaneKeyEvent::setSpontaneous(&hide);
-    qApp->notify(form.get(), &hide); // as the window system delivers it
-    QShowEvent show;
-    QSpontaneKeyEvent::setSpontaneous(&show);
-    qApp->notify(form.get(), &show);
+    testsupport::MinimiseAndRestore(form.get());
     EXPECT_EQ(listed(), QStringList({"Alpha", "Beta"}));
     EXPECT_EQ(selected(), "Beta");
     EXPECT_EQ(preview(), QSize(50, 20));
