@@ -39,18 +39,13 @@ void FillFromNormal(QImage& face, const QImage& normal, QRgb key, int minAlpha =
                                                                   : normal.convertToFormat(QImage::Format_RGB32);
     const int width = face.width();
     const int height = face.height();
-    const int sourceWidth = source.width();
-    const int sourceHeight = source.height();
-    const qreal rx = qreal(width) / sourceWidth;
-    const qreal ry = qreal(height) / sourceHeight;
-    std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[size_t(x)] = std::min(int(std::floor((x + 0.5) / rx)), sourceWidth - 1);
+    const std::vector<int> columns = platform::NearestSources(width, source.width());
+    const std::vector<int> rows = platform::NearestSources(height, source.height());
     const bool byAlpha = minAlpha <= 255;
     for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(face.scanLine(y));
         const auto* in = reinterpret_cast<const QRgb*>(
-            source.constScanLine(std::min(int(std::floor((y + 0.5) / ry)), sourceHeight - 1)));
+            source.constScanLine(rows[size_t(y)]));
         int x = 0;
 #if defined(__SSE2__)
         // Most pixels are visible: four at a time are passed over.

@@ -47,6 +47,15 @@ QRegion ToDevicePixels(const QRegion& logical, qreal ratio)
     return device;
 }
 
+std::vector<int> NearestSources(int count, int sourceCount)
+{
+    std::vector<int> sources(static_cast<size_t>(std::max(count, 0)));
+    const qreal ratio = qreal(count) / sourceCount;
+    for (int i = 0; i < count; ++i)
+        sources[size_t(i)] = std::min(int(std::floor((i + 0.5) / ratio)), sourceCount - 1);
+    return sources;
+}
+
 QImage ScaledNearest(const QImage& image, const QSize& size)
 {
     const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
@@ -59,17 +68,11 @@ QImage ScaledNearest(const QImage& image, const QSize& size)
         return result;
     const int width = size.width();
     const int height = size.height();
-    const int sourceWidth = source.width();
-    const int sourceHeight = source.height();
-    const qreal rx = qreal(width) / sourceWidth;
-    const qreal ry = qreal(height) / sourceHeight;
-    // Source column of every device column, worked out once.
-    std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[size_t(x)] = std::min(int(std::floor((x + 0.5) / rx)), sourceWidth - 1);
+    const std::vector<int> columns = NearestSources(width, source.width());
+    const std::vector<int> rows = NearestSources(height, source.height());
     int lastRow = -1;
     for (int y = 0; y < height; ++y) {
-        const int sy = std::min(int(std::floor((y + 0.5) / ry)), sourceHeight - 1);
+        const int sy = rows[size_t(y)];
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
         if (sy == lastRow) {
             std::copy_n(reinterpret_cast<const QRgb*>(result.constScanLine(y - 1)), width, out);

@@ -4,6 +4,8 @@
 #include <QRegion>
 #include <QSize>
 
+#include <vector>
+
 class QWidget;
 
 namespace platform {
@@ -23,6 +25,11 @@ QSize DeviceSize(const QSize& logical, qreal ratio);
 // The region's pixels as device pixels: the mask it was cut from, scaled by
 // nearest neighbour with the mapping above.
 QRegion ToDevicePixels(const QRegion& logical, qreal ratio);
+
+// For each of `count` device pixels along an axis, the source pixel it
+// shows when `sourceCount` source pixels are scaled to them (the mapping
+// above, at the ratio count / sourceCount).
+std::vector<int> NearestSources(int count, int sourceCount);
 
 // The image scaled to `size` by nearest neighbour with the same mapping
 // (the ratio being size / image size on each axis), as RGB32.
