@@ -72,6 +72,7 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* StayonTop1 = nullptr;
     QAction* Browseskins1 = nullptr;
+    QAction* OpenSkinsFolder1 = nullptr;
     QAction* N2 = nullptr;
     QAction* CharacterMap1 = nullptr;
     QAction* FontDetails1 = nullptr;
@@ -115,6 +116,7 @@ public:
     void ExitButtonClick();
     void StayonTop1Click();
     void Browseskins1Click();
+    void OpenSkinsFolder1Click();
     void FontDetails1Click();
     void InstallFonts1Click();
     void RemoveFont1Click();

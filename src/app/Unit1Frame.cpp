@@ -70,6 +70,8 @@ void TMainForm::CreateFrame()
     item(InstallOpened1, "InstallOpened1", "Install", &TMainForm::InstallOpened1Click);
     InstallOpened1->setVisible(false);
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
+    // The per-user skins folder, in the file manager.
+    item(OpenSkinsFolder1, "OpenSkinsFolder1", "Open skins folder", &TMainForm::OpenSkinsFolder1Click);
     // The font list's toggles and the comparison.
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));

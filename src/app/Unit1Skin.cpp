@@ -5,16 +5,21 @@
 #include <fontctl/FontListBox.h>
 #include <fontctl/SVFontCombos.h>
 #include <platform/core/Application.h>
+#include <platform/core/Exception.h>
+#include <platform/core/Files.h>
 #include <platform/store/IniFile.h>
 #include <platform/desktop/Memo.h>
 #include <skin/SkinColor.h>
 #include <skin/SkinFolder.h>
+#include <skinui/SkinListing.h>
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -40,7 +45,7 @@ constexpr std::initializer_list<QPalette::ColorRole> kBoxText = {QPalette::Text,
 void TMainForm::ZemShowSkin()
 {
     using skinformat::LayoutSection;
-    const QString skinFolder = skinformat::SkinFolder(Application::ProgramFolder(), SkinName->text());
+    const QString skinFolder = skinui::SkinFolderOf(SkinName->text());
     // 1. The skin folder onto the shaped form and its shaped controls. A
     // skin that cannot be applied leaves the window in the one it wears, and
     // SkinName names that one again, so a close stores the skin shown.
@@ -139,4 +144,14 @@ void TMainForm::HexToTColor(const QString& text)
 QString TMainForm::SubStr(const QString& text, int from, int count) const
 {
     return skincolor::SubStr(text, from, count);
+}
+
+void TMainForm::OpenSkinsFolder1Click()
+{
+    // The per-user skins folder, made when missing, in the desktop's file manager.
+    const QString folder = skinui::UserSkinsFolder();
+    if (!platform::ForceDirectories(folder))
+        throw platform::EInOutError(QStringLiteral("Cannot make the skins folder %1").arg(folder));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        throw platform::EInOutError(QStringLiteral("No file manager opened the skins folder %1").arg(folder));
 }

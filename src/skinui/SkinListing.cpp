@@ -1,8 +1,13 @@
 #include "SkinListing.h"
 
+#include <platform/core/Application.h>
 #include <platform/core/Exception.h>
+#include <platform/core/Files.h>
 #include <platform/core/FileSearch.h>
 #include <platform/core/MessageDlg.h>
+#include <skin/SkinFormat.h>
+
+#include <QSet>
 
 namespace skinui {
 
@@ -66,6 +71,53 @@ QStringList ListDir(const QString& path, TStrings& list, const QString& mask)
 {
     QStringList warnings;
     Walk(path, list, mask, warnings);
+    return warnings;
+}
+
+QString BundledSkinsFolder()
+{
+    return skinformat::SkinsFolder(platform::Application::ProgramFolder());
+}
+
+QString UserSkinsFolder()
+{
+    return skinformat::SkinsFolder(platform::Application::UserDataFolder());
+}
+
+QString SkinFolderOf(const QString& name)
+{
+    if (!name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')) {
+        const QString user = UserSkinsFolder() + name;
+        if (platform::PlainDirectoryExists(user))
+            return user;
+    }
+    return skinformat::SkinFolder(platform::Application::ProgramFolder(), name);
+}
+
+namespace {
+
+class TNames : public TStrings {
+public:
+    void Add(const QString& name) override { names << name; }
+    QStringList names;
+};
+
+} // namespace
+
+QStringList ListSkins(TStrings& list)
+{
+    QStringList warnings;
+    TNames user;
+    if (platform::PlainDirectoryExists(UserSkinsFolder()))
+        warnings << ListDir(UserSkinsFolder(), user, QStringLiteral("*.*"));
+    TNames bundled;
+    warnings << ListDir(BundledSkinsFolder(), bundled, QStringLiteral("*.*"));
+    const QSet<QString> taken(user.names.cbegin(), user.names.cend());
+    for (const QString& name : std::as_const(user.names))
+        list.Add(name);
+    for (const QString& name : std::as_const(bundled.names))
+        if (!taken.contains(name))
+            list.Add(name);
     return warnings;
 }
 

@@ -33,6 +33,21 @@ private:
 // in the order met, for the window to show (ShowWarnings).
 [[nodiscard]] QStringList ListDir(const QString& path, TStrings& list, const QString& mask);
 
+// The skins' two homes: the bundled folder beside the program and the
+// per-user folder $XDG_DATA_HOME/Glyphora/Skins/, each with a trailing "/".
+QString BundledSkinsFolder();
+QString UserSkinsFolder();
+
+// The folder of the skin of that name: the user's when the per-user folder
+// holds a real folder (no link) of that name, else the bundled one. The
+// name stays plain, so the stored Skin value is the same for both homes.
+QString SkinFolderOf(const QString& name);
+
+// The skins of both homes, each walked as ListDir walks: first the user's,
+// then the bundled ones whose name no user skin takes. A per-user folder
+// that does not exist is no warning; a missing bundled folder is, as before.
+[[nodiscard]] QStringList ListSkins(TStrings& list);
+
 // Shows each warning in a warning box, one after the other.
 void ShowWarnings(const QStringList& warnings);
 

@@ -179,7 +179,7 @@ void TForm22::hideEvent(QHideEvent* event)
 
 QString TForm22::SkinsFolder() const
 {
-    return skinformat::SkinsFolder(platform::Application::ProgramFolder());
+    return skinui::BundledSkinsFolder();
 }
 
 void TForm22::SelectRow(int row)
@@ -190,19 +190,20 @@ void TForm22::SelectRow(int row)
 
 void TForm22::ShowPreview(const QString& skin)
 {
-    MySpot->Picture()->LoadFromFile(skinformat::MainFormMaskFile(SkinsFolder() + skin));
+    MySpot->Picture()->LoadFromFile(skinformat::MainFormMaskFile(skinui::SkinFolderOf(skin)));
 }
 
 void TForm22::FormShow()
 {
-    // Empty the list and fill it from the skins folder.
+    // Empty the list and fill it from the skins folders.
     SelectRow(-1);
     ListBox1->clear();
     TSortedItems items(ListBox1);
-    skinui::ShowWarnings(skinui::ListDir(SkinsFolder(), items, QStringLiteral("*.*")));
-    // Without skins, the panel says so and names the folder searched.
+    skinui::ShowWarnings(skinui::ListSkins(items));
+    // Without skins, the panel says so and names the folders searched.
     const bool none = ListBox1->count() == 0;
-    NoSkinsLabel->setText(QStringLiteral("No skins found in\n%1").arg(SkinsFolder()));
+    NoSkinsLabel->setText(
+        QStringLiteral("No skins found in\n%1\nor %2").arg(SkinsFolder(), skinui::UserSkinsFolder()));
     NoSkinsLabel->setVisible(none);
     MySpot->setVisible(!none);
     if (none)

@@ -167,11 +167,10 @@ void TForm4::FormShow()
     FontSizeComboBox1->SetFontName(Label6->text());
     // The font list's own size is selected, when the family offers it.
     FontSizeComboBox1->SetItemIndex(FontSizeComboBox1->IndexOf(platform::IntToStr(m_host.ListFontSize())));
-    // The installed skins, in the order the folder walk finds them.
+    // The installed skins, the user's first, in the order the folder walks find them.
     ComboBox1->clear();
     skinui::TItemsOf<QComboBox> items(ComboBox1);
-    skinui::ShowWarnings(skinui::ListDir(skinformat::SkinsFolder(Application::ProgramFolder()), items,
-                                         QStringLiteral("*.*")));
+    skinui::ShowWarnings(skinui::ListSkins(items));
     // The skin in use: the last entry of its name, else the first entry.
     int index = 0;
     const QString inUse = m_host.SkinInUse();
@@ -186,7 +185,7 @@ void TForm4::GetSkinDetails()
 {
     // Read only: nothing is written to the skin's file.
     const platform::TIniFile ini(
-        skinformat::CoordIniFile(skinformat::SkinFolder(Application::ProgramFolder(), ComboBox1->currentText())));
+        skinformat::CoordIniFile(skinui::SkinFolderOf(ComboBox1->currentText())));
     const QString main = QString::fromLatin1(skinformat::kAuthorSection);
     SetCaption(Label5, ini.ReadString(main, QString::fromLatin1(skinformat::kSkinArtist), DefaultArtist));
     const QString email = ini.ReadString(main, QString::fromLatin1(skinformat::kArtistEmail), DefaultEmail);

@@ -246,7 +246,8 @@ class BrowserTest(a11y.SessionTest):
             self.assertEqual(self.items(acc), [])
             said = [o.name for o in a11y.pyatspi.findAllDescendants(
                 acc, lambda o: o.getRoleName() == "label" and has(o, a11y.pyatspi.STATE_SHOWING))]
-            self.assertIn(f"No skins found in\n{folder}/", said)
+            user = os.path.join(self.session.env["XDG_DATA_HOME"], "Glyphora", "Skins")
+            self.assertIn(f"No skins found in\n{folder}/\nor {user}/", said)
             self.app.key("Tab", "space")  # "Change skin" only closes
             self.wait_closed(xwin)
         finally:

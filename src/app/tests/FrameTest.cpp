@@ -5,6 +5,10 @@
 #include <widgets/KTop.h>
 
 #include <QAccessible>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QAction>
 #include <QMenu>
 #include <QScreen>
@@ -25,7 +29,7 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details",
-                                     "Install fonts...", "Remove font...", "Install", "Setup", "-",
+                                     "Install fonts...", "Remove font...", "Install", "Setup", "Open skins folder", "-",
                                      "Only fonts that have the sample's characters", "Sample text in the list",
                                      "Compare fonts", "Add to comparison", "Export specimen...", "-", "About",
                                      "Minimize", "Exit"}));
@@ -80,3 +84,36 @@ TEST_F(Frame, WithoutAMouseTheMenuOpensBelowTheMenuButton)
 }
 
 } // namespace
+
+namespace {
+
+// Takes the desktop's "file" addresses in place of the file manager.
+class FileUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(Frame, OpenSkinsFolderMakesTheUserFolderAndHandsItToTheFileManager)
+{
+    QTemporaryDir home;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    FileUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    MainForm->OpenSkinsFolder1->trigger();
+    const QString folder = home.path() + QStringLiteral("/data/Glyphora/Skins/");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    // An existing folder is opened as it is.
+    MainForm->OpenSkinsFolder1->trigger();
+    EXPECT_EQ(catcher.urls.size(), 2);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    qputenv("XDG_DATA_HOME", savedData);
+}
+
+} // namespace
+
+#include "FrameTest.moc"

@@ -185,3 +185,28 @@ TEST_F(SkinApplication, TheCurrentFontIsSelectedAgainWithoutTheClickHandler)
 }
 
 } // namespace
+
+namespace {
+
+// A user skin of the bundled skin's name is the one put on the window; the
+// stored name stays plain.
+TEST_F(SkinApplication, AUserSkinOfTheSameNameIsTheOneApplied)
+{
+    writeCoord("[FontList]\nLeft=5\nTop=5\n");
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (folder.path() + QStringLiteral("/data")).toUtf8());
+    const QString user = folder.path() + QStringLiteral("/data/Glyphora/Skins/Test");
+    ASSERT_TRUE(QDir().mkpath(user));
+    for (const QString& name : QDir(skin).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(skin + u'/' + name, user + u'/' + name));
+    QFile f(user + QStringLiteral("/coord.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[FontList]\nLeft=40\nTop=50\nWidth=120\nHeight=90\n");
+    f.close();
+    MainForm->ZemShowSkin();
+    EXPECT_EQ(MainForm->FontListBox1->geometry(), QRect(40, 50, 120, 90));
+    EXPECT_EQ(MainForm->SkinName->text(), "Test");
+    qputenv("XDG_DATA_HOME", savedData);
+}
+
+} // namespace

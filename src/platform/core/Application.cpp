@@ -1,11 +1,14 @@
 #include "Application.h"
 
+#include <QStandardPaths>
+
 #include "Exception.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -86,6 +89,11 @@ QString Application::ProgramFolder()
 {
     const QString exe = ExeName();
     return exe.left(exe.lastIndexOf(u'/') + 1);
+}
+
+QString Application::UserDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Glyphora/");
 }
 
 void Application::SetExeNameForTest(const QString& path)

@@ -23,6 +23,9 @@ public:
     // The real path of the running program file, and its folder with a trailing "/".
     static QString ExeName();
     static QString ProgramFolder();
+    // The per-user data folder, $XDG_DATA_HOME/Glyphora/ (~/.local/share/Glyphora/),
+    // with a trailing "/", whether it exists or not.
+    static QString UserDataFolder();
     static void SetExeNameForTest(const QString& path);
 
     // Forms register themselves when created; the first is the main form.

@@ -83,6 +83,17 @@ bool DirectoryExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool PlainDirectoryExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isDir() && !info.isSymLink();
+}
+
+bool ForceDirectories(const QString& path)
+{
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
 bool CreateDir(const QString& path)
 {
     return !path.isEmpty() && QDir().mkdir(path);

@@ -26,8 +26,12 @@ QString OpenRegularFile(QFile& file, const QString& path);
 bool FileExists(const QString& path);
 // A folder exists at the path as spelt.
 bool DirectoryExists(const QString& path);
+// A folder that is not a symbolic link (nor reached through one at its last step).
+bool PlainDirectoryExists(const QString& path);
 // Creates one folder level; false when it cannot be made.
 bool CreateDir(const QString& path);
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool ForceDirectories(const QString& path);
 // Copies `from` to `to`, replacing `to` unless failIfExists; false on failure
 // and when both name the same file. The copy is written whole or not at all.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);

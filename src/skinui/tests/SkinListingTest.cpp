@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include <platform/core/Application.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -210,4 +212,75 @@ TEST_F(SkinListingTest, NoEventIsProcessedDuringTheWalk)
     EXPECT_EQ(counter.handled, 0);
     QCoreApplication::sendPostedEvents(&counter);
     EXPECT_EQ(counter.handled, posted);
+}
+
+// The two homes: a program folder of the test's own and $XDG_DATA_HOME.
+class TwoSkinHomesTest : public SkinListingTest {
+protected:
+    void SetUp() override
+    {
+        SkinListingTest::SetUp();
+        m_savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (program() + "data").toUtf8());
+        platform::Application::SetExeNameForTest(program() + "glyphora");
+    }
+    void TearDown() override
+    {
+        platform::Application::SetExeNameForTest(QString());
+        qputenv("XDG_DATA_HOME", m_savedData);
+        SkinListingTest::TearDown();
+    }
+    QString user(const QString& rel = QString()) const { return program() + "data/Glyphora/Skins/" + rel; }
+    void userFolder(const QString& rel) { ASSERT_TRUE(QDir().mkpath(user(rel))) << rel.toStdString(); }
+    QStringList both(QStringList* warnings = nullptr)
+    {
+        Names names;
+        const QStringList said = skinui::ListSkins(names);
+        if (warnings)
+            *warnings = said;
+        else
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+        return names.names;
+    }
+    QByteArray m_savedData;
+};
+
+TEST_F(TwoSkinHomesTest, UserSkinsComeFirstAndTakeTheNameOfABundledOne)
+{
+    folder("Roviz");
+    folder("Vellum");
+    userFolder("Vellum");
+    userFolder("Mine");
+    const QStringList names = both();
+    ASSERT_EQ(names.size(), 3);
+    QStringList first = names.mid(0, 2);
+    first.sort();
+    EXPECT_EQ(first, (QStringList{"Mine", "Vellum"}));
+    EXPECT_EQ(names.at(2), "Roviz");
+    EXPECT_EQ(skinui::UserSkinsFolder(), user());
+    EXPECT_EQ(skinui::BundledSkinsFolder(), skins());
+    EXPECT_EQ(skinui::SkinFolderOf("Vellum"), user("Vellum"));
+    EXPECT_EQ(skinui::SkinFolderOf("Mine"), user("Mine"));
+    EXPECT_EQ(skinui::SkinFolderOf("Roviz"), skins("Roviz"));
+    // A name that is no plain folder name never leaves the bundled folder's form.
+    EXPECT_EQ(skinui::SkinFolderOf(".."), skins(".."));
+}
+
+TEST_F(TwoSkinHomesTest, AMissingUserFolderIsNoWarningAndAUserLinkIsNeitherListedNorUsed)
+{
+    folder("Roviz");
+    EXPECT_EQ(both(), QStringList{"Roviz"});
+    userFolder("");
+    ASSERT_EQ(::symlink(skins("Roviz").toUtf8().constData(), user("Roviz").toUtf8().constData()), 0);
+    EXPECT_EQ(both(), QStringList{"Roviz"});
+    EXPECT_EQ(skinui::SkinFolderOf("Roviz"), skins("Roviz"));
+}
+
+TEST_F(TwoSkinHomesTest, AMissingBundledFolderStillWarnsOnceAndUserSkinsStillList)
+{
+    ASSERT_TRUE(QDir(skins()).removeRecursively());
+    userFolder("Mine");
+    QStringList warnings;
+    EXPECT_EQ(both(&warnings), QStringList{"Mine"});
+    EXPECT_EQ(warnings, QStringList{kWarning});
 }
