@@ -101,8 +101,9 @@ const RowConverter rowFromBgr888Ssse3 = rowFromBgr888;
 #endif
 
 // The pixels of an uncompressed 24-bit BMP whose headers were checked
-// against the file, read row by row and widened to 32 bits, as Qt's reader
-// gives them, without the per-pixel work of Qt's reader.
+// against the file, read in one piece and widened to 32 bits, as Qt's reader
+// gives them, without the per-pixel work of Qt's reader. One read copies the
+// pixels once; row by row through the file's buffer they were copied twice.
 QImage readPlain24(QFile& file, const bmp::CheckedFile& checked, const QString& path)
 {
     const int w = checked.width;
@@ -112,14 +113,12 @@ QImage readPlain24(QFile& file, const bmp::CheckedFile& checked, const QString& 
         bmp::invalid(path, QStringLiteral("there is not enough memory for its pixels"));
     const RowConverter convertRow = fastest(rowFromBgr888, rowFromBgr888Ssse3);
     const qint64 stride = (qint64(w) * 3 + 3) / 4 * 4;
-    QByteArray row(stride, Qt::Uninitialized);
-    if (!file.seek(checked.dataStart))
+    QByteArray pixels(stride * h, Qt::Uninitialized);
+    if (!file.seek(checked.dataStart) || file.read(pixels.data(), pixels.size()) != pixels.size())
         bmp::invalid(path, QStringLiteral("the file could not be read to its end"));
-    for (int i = 0; i < h; ++i) {
-        if (file.read(row.data(), stride) != stride)
-            bmp::invalid(path, QStringLiteral("the file could not be read to its end"));
-        convertRow(reinterpret_cast<const uchar*>(row.constData()), image.scanLine(checked.topDown ? i : h - 1 - i), w);
-    }
+    const auto* from = reinterpret_cast<const uchar*>(pixels.constData());
+    for (int i = 0; i < h; ++i)
+        convertRow(from + stride * i, image.scanLine(checked.topDown ? i : h - 1 - i), w);
     return image;
 }
 
