@@ -136,6 +136,7 @@ void TMainForm::InstallFontFiles(const QStringList& paths)
     }
     // 2. The list follows at once and shows the first new family.
     if (!firstFamily.isEmpty()) {
+        FontInstaller::Flush();
         platform::Fonts::Reload();
         FontListBox1->FontsChanged();
         const int index = FontListBox1->IndexOfName(firstFamily);

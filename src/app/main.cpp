@@ -41,8 +41,12 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // One copy per user: a second start brings the running one forward and
     // ends, so two copies never store their settings over each other.
+    // A font file named on the command line (beyond the design) goes to the
+    // running copy when there is one.
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString file = arguments.size() > 1 ? platform::AbsolutePath(arguments.at(1)) : QString();
     platform::TSingleInstance instance;
-    if (!instance.Claim()) {
+    if (!instance.Claim(file)) {
         if (instance.Answered())
             return 0;
         const QString message = QStringLiteral(
@@ -73,15 +77,16 @@ int main(int argc, char** argv)
     Form2 = new TForm2;
     platform::WatchFirstPaint(MainForm->FontListBox1->viewport());
     instance.OnActivate = platform::Application::Guarded([] { MainForm->CoolTrayIcon1DblClick(); });
+    instance.OnOpenFile = [](const QString& path) {
+        platform::Application::Guard([&] { MainForm->OpenFontFile(path); });
+    };
     // A logout, a shutdown or Ctrl+C closes the main window as the user
     // would, storing the settings.
     platform::TSessionEnd::Watch([] { MainForm->close(); });
     // 4. The main window, then the message loop; a font file named on the
     // command line is shown once the window is.
     MainForm->show();
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
-        const QString file = platform::AbsolutePath(arguments.at(1));
+    if (!file.isEmpty()) {
         QTimer::singleShot(0, MainForm, platform::Application::Guarded([file] { MainForm->OpenFontFile(file); }));
     }
     const int result = QApplication::exec();

@@ -146,6 +146,18 @@ class FontFilesTest(a11y.SessionTest):
         self.assertEqual(os.listdir(os.path.join(self.trash, "files")), ["Facts.ttf"])
         self.check_usable()
 
+    def test_a_later_start_hands_its_file_to_the_running_copy(self):
+        font = os.path.join(self.files, "Facts.ttf")
+        shutil.copy(os.path.join(FIXTURES, "variable.ttf"), font)
+        self.start()
+        self.main_window()
+        later = self.session.start_app(args=["files/Facts.ttf"], name="later", cwd=self.session.tmp,
+                                       extra_env={"FONTCONFIG_FILE": self.conf})
+        self.assertEqual(later.wait_exit(), 0, later.stderr())
+        xharness.wait_for(lambda: "Glyphora Facts (not installed)" in self.title(), 10, "the handed file shown")
+        self.assertEqual(self.user_folder(), [])
+        self.check_usable()
+
     def test_a_system_family_cannot_be_removed(self):
         self.start()
         self.main_window()

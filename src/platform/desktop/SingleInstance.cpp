@@ -6,9 +6,11 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -28,6 +30,10 @@ using Clock = std::chrono::steady_clock;
 // how often it knocks meanwhile.
 constexpr std::chrono::milliseconds kAnswerWait(2000);
 constexpr int kKnockPauseMs = 50;
+// A caller's request line is read for at most this long and this far; one
+// that says nothing in time (or too much) only calls the copy forward.
+constexpr int kRequestWaitMs = 1000;
+constexpr qsizetype kMaxRequest = 4096;
 
 // The folders the lock and the socket may live in, best first: the user's
 // runtime folder, then the settings folder, for when the runtime folder is
@@ -65,7 +71,7 @@ int openLock(const QString& folder)
 // Calls the copy listening at `address` and waits until it has taken the
 // call (it accepts, then hangs up) or `deadline` passes. A copy that is
 // stopped or frozen leaves the call waiting in its queue: no answer.
-bool answeredBy(const sockaddr_un& address, Clock::time_point deadline)
+bool answeredBy(const sockaddr_un& address, const QByteArray& request, Clock::time_point deadline)
 {
     while (Clock::now() < deadline) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -77,6 +83,9 @@ bool answeredBy(const sockaddr_un& address, Clock::time_point deadline)
             QThread::msleep(kKnockPauseMs);
             continue;
         }
+        // The request: one line, the file to open or nothing. It is small
+        // enough for the socket's buffer, so the send does not wait.
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
@@ -137,7 +146,7 @@ TSingleInstance::~TSingleInstance()
         ::close(m_lock);
 }
 
-bool TSingleInstance::Claim()
+bool TSingleInstance::Claim(const QString& file)
 {
     // 1. The lock, in the first folder where one can be made; with none the
     // program runs as it would without this.
@@ -163,7 +172,8 @@ bool TSingleInstance::Claim()
         m_lock = -1;
         if (error != EWOULDBLOCK)
             return true;
-        m_answered = addressable && answeredBy(address, Clock::now() + kAnswerWait);
+        m_answered = addressable && answeredBy(address, QFile::encodeName(file).left(kMaxRequest - 1) + '\n',
+                                                Clock::now() + kAnswerWait);
         return false;
     }
     if (!addressable)
@@ -189,7 +199,6 @@ bool TSingleInstance::Claim()
 
 void TSingleInstance::Accept()
 {
-    bool knocked = false;
     for (;;) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
@@ -199,10 +208,61 @@ void TSingleInstance::Accept()
         ucred peer {};
         socklen_t size = sizeof peer;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid())
-            knocked = true;
-        ::close(fd);
+            Listen(fd);
+        else
+            ::close(fd);
     }
-    if (knocked && OnActivate)
+}
+
+// Reads the caller's request line as it comes, without ever waiting for it;
+// hangs up once it is read, or after a while.
+void TSingleInstance::Listen(int fd)
+{
+    auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    auto* timer = new QTimer(notifier);
+    auto line = std::make_shared<QByteArray>();
+    const auto finish = [this, notifier, fd, line](bool complete) {
+        if (!notifier->isEnabled())
+            return;
+        notifier->setEnabled(false);
+        ::close(fd);
+        notifier->deleteLater();
+        Taken(complete ? *line : QByteArray());
+    };
+    connect(timer, &QTimer::timeout, notifier, [finish] { finish(false); });
+    connect(notifier, &QSocketNotifier::activated, notifier, [fd, line, finish] {
+        char buffer[512];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                line->append(buffer, qsizetype(n));
+                const qsizetype end = line->indexOf('\n');
+                if (end >= 0) {
+                    line->truncate(end);
+                    finish(true);
+                    return;
+                }
+                if (line->size() >= kMaxRequest) {
+                    finish(false);
+                    return;
+                }
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                return;
+            finish(false); // hung up without a whole line
+            return;
+        }
+    });
+    timer->setSingleShot(true);
+    timer->start(kRequestWaitMs);
+}
+
+void TSingleInstance::Taken(const QByteArray& line)
+{
+    if (!line.isEmpty() && OnOpenFile)
+        OnOpenFile(QFile::decodeName(line));
+    else if (OnActivate)
         OnActivate();
 }
 

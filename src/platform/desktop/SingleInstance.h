@@ -24,8 +24,9 @@ public:
 
     // True when this copy is the one to run (also when the runtime folder
     // cannot be used: the program then runs as it would without this). False
-    // when another copy runs; it has been asked to come forward.
-    bool Claim();
+    // when another copy runs; it has been asked to come forward, and to open
+    // `file` when one is given.
+    bool Claim(const QString& file = QString());
 
     // After a Claim that gave way: whether the running copy took the call.
     // It does not when it cannot be reached (it found no socket to listen
@@ -38,9 +39,13 @@ public:
 
     // Another start asked this copy to come forward.
     std::function<void()> OnActivate;
+    // Another start asked this copy to open a file (an absolute path).
+    std::function<void(const QString& file)> OnOpenFile;
 
 private:
     void Accept();
+    void Listen(int fd);
+    void Taken(const QByteArray& line);
 
     QString m_socketPath;
     int m_lock = -1;

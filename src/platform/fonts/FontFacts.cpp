@@ -166,8 +166,8 @@ void readVariations(hb_face_t* face, FaceFacts& facts)
 }
 
 // What FreeType and HarfBuzz say of one face; false when FreeType cannot open it.
-bool readFace(FT_Library library, hb_blob_t* blob, const QByteArray& data, int index, FaceFacts& facts,
-              QString& error)
+bool readFace(FT_Library library, hb_blob_t* blob, const QByteArray& data, int index, bool namesOnly,
+              FaceFacts& facts, QString& error)
 {
     FT_Face raw = nullptr;
     const FT_Error failed = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.constData()),
@@ -178,8 +178,6 @@ bool readFace(FT_Library library, hb_blob_t* blob, const QByteArray& data, int i
         return false;
     }
     const FtFace ft(raw);
-    const HbFace hb(hb_face_create(blob, unsigned(index)));
-
     facts.index = index;
     facts.family = utf8(ft->family_name);
     facts.style = utf8(ft->style_name);
@@ -188,6 +186,10 @@ bool readFace(FT_Library library, hb_blob_t* blob, const QByteArray& data, int i
     facts.glyphs = int(std::max<FT_Long>(ft->num_glyphs, 0));
     if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(ft.get(), FT_SFNT_HEAD)))
         facts.revision = qint64(quint32(head->Font_Revision));
+    if (namesOnly)
+        return true;
+
+    const HbFace hb(hb_face_create(blob, unsigned(index)));
 
     const struct {
         QString FaceFacts::*field;
@@ -254,7 +256,7 @@ FontFileFacts FontFacts::ReadFile(const QString& path, const QList<int>& indices
     return facts;
 }
 
-FontFileFacts FontFacts::ReadData(const QByteArray& data, const QList<int>& indices)
+FontFileFacts FontFacts::ReadData(const QByteArray& data, const QList<int>& indices, bool namesOnly)
 {
     FontFileFacts facts;
     const FtLibrary library;
@@ -280,7 +282,7 @@ FontFileFacts FontFacts::ReadData(const QByteArray& data, const QList<int>& indi
             continue;
         FaceFacts face;
         QString error;
-        if (readFace(library.handle, blob, data, index, face, error))
+        if (readFace(library.handle, blob, data, index, namesOnly, face, error))
             facts.faces.push_back(std::move(face));
         else if (facts.error.isEmpty())
             facts.error = QStringLiteral("Face %1: %2").arg(index).arg(error);

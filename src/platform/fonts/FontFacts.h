@@ -76,8 +76,10 @@ public:
     // is refused without being read or waited on.
     static FontFileFacts ReadFile(const QString& path, const QList<int>& indices = {});
 
-    // The same for a font file's bytes.
-    static FontFileFacts ReadData(const QByteArray& data, const QList<int>& indices = {});
+    // The same for a font file's bytes. With `namesOnly`, each face gives its
+    // family, style, PostScript name, format, glyph count and revision only
+    // (what installing compares), and the rest stays empty.
+    static FontFileFacts ReadData(const QByteArray& data, const QList<int>& indices = {}, bool namesOnly = false);
 
     // The bytes of a font file, read whole when it is a regular file of at
     // most kMaxFileSize bytes; else `error` says why, in the program's words.

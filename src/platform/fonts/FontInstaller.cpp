@@ -141,7 +141,7 @@ FontCandidate FontInstaller::Check(const QString& path)
         return c;
     }
     // 3. The font engine opens every face.
-    FontFileFacts facts = FontFacts::ReadData(c.data);
+    FontFileFacts facts = FontFacts::ReadData(c.data, {}, true);
     if (facts.faceCount > FontFacts::kMaxFaces) {
         c.reason = QStringLiteral("it has more than %1 faces").arg(FontFacts::kMaxFaces);
     } else if (!facts.error.isEmpty() || facts.faces.empty() || int(facts.faces.size()) != facts.faceCount) {
@@ -185,11 +185,10 @@ QString FontInstaller::Install(const FontCandidate& candidate, bool replace, QSt
         done += n;
     }
     const int writeError = done == candidate.data.size() ? 0 : (errno ? errno : EIO);
-    const bool synced = writeError == 0 && ::fsync(fd) == 0;
     ::close(fd);
-    if (!synced) {
+    if (writeError != 0) {
         ::unlink(temporary.constData());
-        error = QStringLiteral("Cannot write in the font folder %1: %2").arg(folder, systemReason(writeError ? writeError : errno));
+        error = QStringLiteral("Cannot write in the font folder %1: %2").arg(folder, systemReason(writeError));
         return {};
     }
     // Replace the older file only when it is the user's own; otherwise a
@@ -206,6 +205,15 @@ QString FontInstaller::Install(const FontCandidate& candidate, bool replace, QSt
         return {};
     }
     return target;
+}
+
+void FontInstaller::Flush()
+{
+    const int fd = ::open(QFile::encodeName(UserFontFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
 }
 
 bool FontInstaller::InUserFolder(const QString& path)

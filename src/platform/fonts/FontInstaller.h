@@ -53,6 +53,9 @@ public:
     // same face in the user's folder is replaced instead. The installed path,
     // or empty with `error` saying why.
     static QString Install(const FontCandidate& candidate, bool replace, QString& error);
+    // Puts what Install wrote on the disk, once after a batch of files
+    // rather than once per file.
+    static void Flush();
 
     // True when `path` lies in the user's font folder.
     static bool InUserFolder(const QString& path);

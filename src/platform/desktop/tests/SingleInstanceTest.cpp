@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QSemaphore>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -48,6 +49,10 @@ public:
         m_thread.reset(QThread::create([this] {
             TSingleInstance copy;
             copy.OnActivate = [this] { ++activations; };
+            copy.OnOpenFile = [this](const QString& file) {
+                const QMutexLocker lock(&m_mutex);
+                files.append(file);
+            };
             claimed = copy.Claim();
             QEventLoop loop;
             m_loop = &loop;
@@ -65,8 +70,15 @@ public:
 
     std::atomic<int> activations {0};
     std::atomic<bool> claimed {false};
+    QStringList Files()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return files;
+    }
 
 private:
+    QMutex m_mutex;
+    QStringList files;
     std::unique_ptr<QThread> m_thread;
     QSemaphore m_ready;
     QEventLoop* m_loop = nullptr;
@@ -104,6 +116,21 @@ TEST_F(SingleInstanceTest, ALaterStartCallsTheRunningCopyForwardAndGivesWay)
         EXPECT_TRUE(later.Answered());
         EXPECT_TRUE(QTest::qWaitFor([&] { return first.activations == start; }, 2000));
     }
+}
+
+TEST_F(SingleInstanceTest, ALaterStartHandsItsFileToTheRunningCopy)
+{
+    RunningCopy first;
+    ASSERT_TRUE(first.claimed);
+    const QString names[] = {"/fonts/A font.ttf", QFile::decodeName("/fonts/caf\xE9.ttf"), "/fonts/\u00E9t\u00E9.otf"};
+    for (const QString& name : names) {
+        TSingleInstance later;
+        EXPECT_FALSE(later.Claim(name));
+        EXPECT_TRUE(later.Answered());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.Files().size() == 3; }, 2000));
+    EXPECT_EQ(first.Files(), QStringList(std::begin(names), std::end(names)));
+    EXPECT_EQ(first.activations, 0) << "a file to open is no plain call forward";
 }
 
 // The lock taken, and no copy that takes calls: none listens (it could not),

@@ -1,4 +1,5 @@
 #include <TestSupport.h>
+#include "FontFixtures.h"
 #include <platform/fonts/FontFacts.h>
 
 #include <QDir>
@@ -14,38 +15,7 @@ using platform::FontFacts;
 
 namespace {
 
-QString testFont(const char* name)
-{
-    return qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts/" + name;
-}
-
-QString fixture(const char* name)
-{
-    return QStringLiteral(GLYPHORA_FONTFIXTURES "/") + name;
-}
-
-// Big-endian fields read byte by byte: the optimiser of a sanitizer build
-// takes an unaligned load from a QByteArray for one past its empty buffer.
-quint16 u16(const QByteArray& d, qsizetype at)
-{
-    return quint16(quint8(d.at(at)) << 8 | quint8(d.at(at + 1)));
-}
-
-quint32 u32(const QByteArray& d, qsizetype at)
-{
-    return quint32(u16(d, at)) << 16 | u16(d, at + 2);
-}
-
-// The offset of a table in an sfnt file, 0 when it has none.
-qsizetype tableOffset(const QByteArray& font, const char tag[4])
-{
-    for (int i = 0, n = u16(font, 4); i < n; ++i) {
-        const qsizetype record = 12 + 16 * i;
-        if (font.mid(record, 4) == QByteArray(tag, 4))
-            return u32(font, record + 8);
-    }
-    return 0;
-}
+using namespace fontfixtures;
 
 // Where the UTF-16 text of a Windows name record sits in the file.
 qsizetype windowsNameText(const QByteArray& font, quint16 nameId)

@@ -1,4 +1,5 @@
 #include <TestSupport.h>
+#include "FontFixtures.h"
 #include <platform/fonts/FontInstaller.h>
 
 #include <QDir>
@@ -15,26 +16,12 @@ using platform::FontVerdict;
 
 namespace {
 
-QString testFont(const char* name)
-{
-    return qEnvironmentVariable("GLYPHORA_TESTFONTS") + "/fonts/" + name;
-}
-
-QString fixture(const char* name)
-{
-    return QStringLiteral(GLYPHORA_FONTFIXTURES "/") + name;
-}
+using namespace fontfixtures;
 
 // A copy of an sfnt font whose head table gives another revision.
 QByteArray withRevision(QByteArray font, qint32 revision)
 {
-    for (int i = 0, n = qFromBigEndian<quint16>(font.constData() + 4); i < n; ++i) {
-        const char* record = font.constData() + 12 + 16 * i;
-        if (QByteArray(record, 4) == "head") {
-            qToBigEndian<qint32>(revision, font.data() + qFromBigEndian<quint32>(record + 8) + 4);
-            break;
-        }
-    }
+    qToBigEndian<qint32>(revision, font.data() + tableOffset(font, "head") + 4);
     return font;
 }
 
