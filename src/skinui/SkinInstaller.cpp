@@ -9,8 +9,6 @@
 #include <platform/graphics/Bitmap.h>
 #include <skin/SkinFormat.h>
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace skinui {
 
@@ -21,7 +19,7 @@ using platform::SafeArchive;
 // The archive's name without its folder and its archive ending.
 QString BaseName(const QString& archive)
 {
-    QString name = QFileInfo(archive).fileName();
+    QString name = archive.section(u'/', -1);
     for (const char* end : {".tar.gz", ".tar.xz", ".tar.bz2", ".tgz", ".tar", ".zip"})
         if (name.endsWith(QLatin1String(end), Qt::CaseInsensitive))
             return name.left(name.size() - qsizetype(qstrlen(end)));
@@ -57,8 +55,7 @@ bool UsableName(const QString& name)
 // The skin's own files, read as the program will read them.
 QString CheckSkin(const QString& folder)
 {
-    QFile coord;
-    const QString refused = platform::OpenRegularFile(coord, skinformat::CoordIniFile(folder));
+    const QString refused = platform::RegularFileRefusal(skinformat::CoordIniFile(folder));
     if (!refused.isEmpty())
         return QStringLiteral("its coord.ini cannot be read: %1").arg(refused);
     try {
@@ -74,7 +71,7 @@ QString CheckSkin(const QString& folder)
 
 QString SkinInstaller::Install(const QString& archive, const ReplaceQuestion& replace, QString& error)
 {
-    const QString shown = QFileInfo(archive).fileName();
+    const QString shown = archive.section(u'/', -1);
     const auto fail = [&](const QString& reason) {
         error = QStringLiteral("The skin \"%1\" cannot be installed: %2").arg(shown, reason);
         return QString();
