@@ -26,6 +26,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = os.environ.get("GLYPHORA_BUILD") or os.path.join(os.path.dirname(HERE), "build")
+FONTSETS = os.environ.get("GLYPHORA_FONTSETS") or os.path.join(BUILD, "bench-fonts")
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "harness"))
 
 import skins  # noqa: E402
@@ -108,7 +109,7 @@ class Run:
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--glyphora", default=os.path.join(BUILD, "bin", "glyphora"))
-    parser.add_argument("--fonts", default=os.path.join(BUILD, "bench-fonts", "1000", "fonts.conf"),
+    parser.add_argument("--fonts", default=os.path.join(FONTSETS, "1000", "fonts.conf"),
                         help="fonts.conf of the font set (default: the 1000 families)")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--verbose", action="store_true")
