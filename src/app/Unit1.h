@@ -73,6 +73,7 @@ public:
     QAction* StayonTop1 = nullptr;
     QAction* Browseskins1 = nullptr;
     QAction* OpenSkinsFolder1 = nullptr;
+    QAction* InstallSkin1 = nullptr;
     QAction* N2 = nullptr;
     QAction* CharacterMap1 = nullptr;
     QAction* FontDetails1 = nullptr;
@@ -117,6 +118,10 @@ public:
     void StayonTop1Click();
     void Browseskins1Click();
     void OpenSkinsFolder1Click();
+    void InstallSkin1Click();
+    // Installs a skin archive into the per-user folder and offers to apply it;
+    // a failure is one error box naming the file and the reason.
+    void InstallSkinFile(const QString& archive);
     void FontDetails1Click();
     void InstallFonts1Click();
     void RemoveFont1Click();

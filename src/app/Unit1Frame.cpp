@@ -72,6 +72,7 @@ void TMainForm::CreateFrame()
     item(Setup1, "Setup1", "Setup", &TMainForm::Setup1Click);
     // The per-user skins folder, in the file manager.
     item(OpenSkinsFolder1, "OpenSkinsFolder1", "Open skins folder", &TMainForm::OpenSkinsFolder1Click);
+    item(InstallSkin1, "InstallSkin1", "Install skin...", &TMainForm::InstallSkin1Click);
     // The font list's toggles and the comparison.
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));

@@ -7,14 +7,17 @@
 #include <platform/core/Application.h>
 #include <platform/core/Exception.h>
 #include <platform/core/Files.h>
+#include <platform/core/MessageDlg.h>
 #include <platform/store/IniFile.h>
 #include <platform/desktop/Memo.h>
 #include <skin/SkinColor.h>
 #include <skin/SkinFolder.h>
+#include <skinui/SkinInstaller.h>
 #include <skinui/SkinListing.h>
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,4 +157,31 @@ void TMainForm::OpenSkinsFolder1Click()
         throw platform::EInOutError(QStringLiteral("Cannot make the skins folder %1").arg(folder));
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         throw platform::EInOutError(QStringLiteral("No file manager opened the skins folder %1").arg(folder));
+}
+
+void TMainForm::InstallSkin1Click()
+{
+    const QString archive = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Install skin"), QString(),
+        QStringLiteral("Skin archives (*.zip *.tar.gz *.tgz *.tar.xz *.tar.bz2 *.tar)"));
+    if (!archive.isEmpty())
+        InstallSkinFile(archive);
+}
+
+void TMainForm::InstallSkinFile(const QString& archive)
+{
+    QString error;
+    const QString name = skinui::SkinInstaller::Install(
+        archive,
+        [](const QString& taken) {
+            return platform::MessageDlgQuestion(
+                QStringLiteral("A skin named \"%1\" is installed already. Replace it?\n"
+                               "(No keeps both, the new one under another name.)")
+                    .arg(taken));
+        },
+        error);
+    if (name.isEmpty())
+        throw platform::EInOutError(error);
+    if (platform::MessageDlgQuestion(QStringLiteral("The skin \"%1\" is installed. Apply it now?").arg(name)))
+        ApplySkin(name);
 }

@@ -223,17 +223,17 @@ void TCharMap::HighlightCell(int column, int row)
     if (!IsCell(column, row))
         return;
     const bool changed = column != FSelCol || row != FSelRow;
-    // 1.-2. The previous selection gets the normal look and (column, row) the
+    // The previous selection gets the normal look and (column, row) the
     // highlighted one: both are repainted at once below.
     const QRegion damaged = QRegion(CellRect(FSelCol, FSelRow)) + CellRect(column, row);
-    // 3. A new cell is selected before OnCharChange is told of it.
+    // A new cell is selected before OnCharChange is told of it.
     if (changed && OnCharChange) {
         FSelCol = column;
         FSelRow = row;
         SelectionChanged();
         OnCharChange(this);
     }
-    // 4. The selection is (column, row) in any case; both cells repaint now.
+    // The selection is (column, row) in any case; both cells repaint now.
     FSelCol = column;
     FSelRow = row;
     if (changed)

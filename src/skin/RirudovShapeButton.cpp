@@ -133,13 +133,13 @@ void TRirudovShapeButton::PlayClickSound(const QString& fileName)
 void TRirudovShapeButton::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
-    // 1.-2. The client rectangle; Color fills only what no face covers (below).
-    // 3. Text without a background, in the button's font.
+    // Text without a background, in the button's font; Color fills only what
+    // no face covers (DrawFace).
     canvas.setBrush(Qt::NoBrush);
     canvas.setFont(font());
-    // 4.-6. The face, copied unscaled from its top-left corner.
+    // The face, copied unscaled from its top-left corner.
     DrawFace(canvas, *Face());
-    // 7. The caption in a band one text line high, centred vertically.
+    // The caption in a band one text line high, centred vertically.
     DrawCaption(canvas);
 }
 
@@ -308,14 +308,14 @@ void TRirudovShapeButton::changeEvent(QEvent* event)
 void TRirudovShapeButton::SaveSkin(const QString& folder)
 {
     using skinformat::Face;
-    // 1. Folder and coord.ini geometry.
+    // Folder and coord.ini geometry.
     TRirudovShapeControl::SaveSkin(folder);
-    // 2. The folder made absolute.
+    // The folder made absolute.
     const QString resolved = ResolveSkinFolder(folder);
     const QString name = objectName();
-    // 3. The sound, not checked: no sound, a missing one or the very same file copy nothing.
+    // The sound, not checked: no sound, a missing one or the very same file copy nothing.
     platform::CopyFile(FClickSound, skinformat::SoundFile(resolved, name), false);
-    // 4.-7. All four faces, empty ones too.
+    // All four faces, empty ones too.
     FPressedBmp->SaveToFile(skinformat::FaceFile(resolved, Face::Pressed, name));
     FOverBmp->SaveToFile(skinformat::FaceFile(resolved, Face::Over, name));
     FDisabledBmp->SaveToFile(skinformat::FaceFile(resolved, Face::Disabled, name));

@@ -198,7 +198,7 @@ UniqueRegion TRirudovSkin::getRegion()
 void TRirudovSkin::Assign(const TBitmap* source)
 {
     const auto* skin = dynamic_cast<const TRirudovSkin*>(source);
-    // 2. Any other source: the picture only; its change rebuilds the region.
+    // Any other source: the picture only; its change rebuilds the region.
     if (!skin) {
         TBitmap::Assign(source);
         return;
@@ -211,8 +211,8 @@ void TRirudovSkin::Assign(const TBitmap* source)
         return;
     }
 
-    // 1.1 A copy of the source's region in a scratch region. Handing out a
-    //     region may move the source's work region into its kept region.
+    // 1. A copy of the source's region in a scratch region. Handing out a
+    //    region may move the source's work region into its kept region.
     WorkRegion.reset();
     UniqueRegion copied(CreateRectRgn(0, 0, Width(), Height()));
     UniqueRegion obtained = const_cast<TRirudovSkin*>(skin)->getRegion();
@@ -221,25 +221,25 @@ void TRirudovSkin::Assign(const TBitmap* source)
     if (result == ERROR)
         fail("TRirudovSkin.assign: CombineRgn failed.");
 
-    // 1.2 The source's invisible colour.
+    // 2. The source's invisible colour.
     InvisibleColor = skin->InvisibleColor;
 
-    // 1.3 Release the previous region.
+    // 3. Release the previous region.
     if (Region && !Region.Delete())
         fail("TRirudovSkin.assign: DeleteObject failed.");
 
-    // 1.4 Keep the copied region; the scratch region goes with `copied`.
+    // 4. Keep the copied region; the scratch region goes with `copied`.
     UniqueRegion kept(CreateRectRgn(0, 0, Width(), Height()));
     if (CombineRgn(kept.get(), copied.get(), NoRegion, RGN_COPY) == ERROR)
         fail("TRirudovSkin.assign: CombineRgn failed.");
     Region = std::move(kept);
     copied.reset();
 
-    // 1.5 The picture's change is not to rebuild it.
+    // 5. The picture's change is not to rebuild it.
     Recalculate = false;
 
-    // 1.6 The picture. Its notification resets Recalculate; should none come,
-    //     the next change must still rebuild.
+    // 6. The picture. Its notification resets Recalculate; should none come,
+    //    the next change must still rebuild.
     TBitmap::Assign(source);
     Recalculate = true;
 }

@@ -33,9 +33,9 @@ QList<QPointer<T>> DirectChildren(const QObject* parent)
 } // namespace
 
 TRirudovShapeForm::TRirudovShapeForm(QWidget* owner)
-    // 3. No frame, set before the window first shows.
+    // No frame, set before the window first shows.
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
-    // 1. The skin that is the window's picture and shape.
+    // The skin that is the window's picture and shape.
     , FShapeSkin(std::make_unique<TRirudovSkin>())
 {
     FShapeSkin->SetPixelFormat(platform::TPixelFormat::pfDevice);
@@ -43,11 +43,11 @@ TRirudovShapeForm::TRirudovShapeForm(QWidget* owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Where the display has no window shapes, the shape is drawn instead.
     platform::PrepareShapedWindow(this);
-    // 4. The skin is empty: no region.
+    // The skin is empty: no region.
     shapeIt(nullptr);
-    // 5. From now on every change of the picture reshapes the window.
+    // From now on every change of the picture reshapes the window.
     FShapeSkin->OnChange = [this](platform::TBitmap* sender) { shapeIt(sender); };
-    // 6. The window moves by its body.
+    // The window moves by its body.
     FDraggable = true;
 }
 

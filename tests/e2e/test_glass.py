@@ -23,7 +23,8 @@ from Xlib import X, Xatom
 
 import bmp
 import xharness
-from test_shape import MAGENTA, shape_pixels, write_bmp
+from bmp import write_bmp
+from test_shape import MAGENTA, shape_pixels
 
 STRIPE_A, STRIPE_B = (200, 60, 20), (20, 120, 240)
 STRIPE = 8  # pixels per stripe

@@ -5,9 +5,9 @@ coord.ini files. Each gives the loader's error box or a working window, at
 once: never a hang or a crash, and the settings are kept."""
 
 import os
-import struct
 import unittest
 
+import bmp as bmpfile
 import brokenskins
 import skins
 from xharness import shape_pixels, viewable
@@ -20,16 +20,13 @@ WHOLE = object()
 
 def bmp(width, height, bits=24, offset=54, pixels=b""):
     """A BMP file with this header, uncompressed, followed by `pixels`."""
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 0, 0, 0, 0)
-    return b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, offset) + info + pixels
+    return bmpfile.encode(width, height, pixels, bits=bits, offset=offset)
 
 
 def rle8(width, height, stream):
     """An 8-bit run-length encoded BMP file of grey levels."""
     palette = b"".join(bytes((i, i, i, 0)) for i in range(256))
-    offset = 14 + 40 + len(palette)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(stream), 0, 0, 256, 0)
-    return b"BM" + struct.pack("<IHHI", offset + len(stream), 0, 0, offset) + info + palette + stream
+    return bmpfile.encode(width, height, stream, bits=8, compression=1, palette=palette, colours=256)
 
 
 def replace(name, make):

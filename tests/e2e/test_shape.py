@@ -7,12 +7,12 @@ The window is the probe program glyphora_shapeprobe (GLYPHORA_SHAPEPROBE),
 skinned from a folder this test writes."""
 
 import os
-import struct
 import tempfile
 import time
 import unittest
 
 import xharness
+from bmp import write_bmp
 from xharness import shape_pixels
 
 MAGENTA = (255, 0, 255)
@@ -22,24 +22,6 @@ BUTTONS = {  # name: (left, top), each 30 x 20 with its top-left 6 x 6 cut away
     "ExitButton": (120, 10),
 }
 BUTTON_W, BUTTON_H = 30, 20
-
-
-def write_bmp(path, width, height, pixel):
-    """A 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b)."""
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in reversed(range(height)):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        row += b"\0" * (stride - len(row))
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + data)
 
 
 class Skin:

@@ -220,6 +220,26 @@ class BrowserTest(a11y.SessionTest):
         self.wait_shape(self.skins["Roviz"])
         self.assertEqual(self.stored_skin(), "Roviz")
 
+    def test_a_minimise_and_restore_keeps_the_list_and_the_pending_choice(self):
+        self.start("Roviz")
+        acc, xwin = self.open_browser()
+        self.app.key("Down")
+        wait_for(lambda: self.selected(acc) == ["Vellum"], 5, "Vellum selected")
+        # The window manager takes the browser away and brings it back.
+        for _ in range(2):
+            self.session.xdotool("windowminimize", "--sync", xwin.id)
+            wait_for(lambda: not viewable(xwin), 10, "the browser minimised")
+            self.session.xdotool("windowactivate", "--sync", xwin.id)
+            wait_for(lambda: viewable(xwin), 10, "the browser restored")
+        time.sleep(0.5)
+        self.assertEqual(self.items(acc), [("Lagoon", False), ("Roviz", False), ("Vellum", True), ("皮肤", False)])
+        self.assertEqual(self.app.mapped_windows(), ["Glyphora", BROWSER])  # no warning box
+        self.assertEqual(os.readlink(f"/proc/{self.app.proc.pid}/cwd"), self.program.path.rstrip("/"))
+        self.app.key("Tab", "space")  # "Change skin" takes the choice made before the minimise
+        self.wait_closed(xwin)
+        self.wait_shape(self.skins["Vellum"])
+        self.assertEqual(self.stored_skin(), "Vellum")
+
     def test_a_skin_named_in_cjk_is_listed_and_applied(self):
         self.start("Roviz")
         acc, xwin = self.open_browser()

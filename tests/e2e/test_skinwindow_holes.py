@@ -5,9 +5,9 @@ box, the window's bounding shape on the X server is exactly the grey
 pixels, and the program goes on running and stores its settings."""
 
 import os
-import struct
 import unittest
 
+import bmp
 import skins
 import xharness
 from xharness import viewable
@@ -24,10 +24,8 @@ def write_checkerboard(path):
     odd = (MAGENTA + GREY) * (SIZE // 2)
     # BMP pixels are blue, green, red; both colours read the same reversed.
     data = b"".join(even if y % 2 == 0 else odd for y in range(SIZE))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, -SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     with open(path, "wb") as f:
-        f.write(header + info + data)
+        f.write(bmp.encode(SIZE, -SIZE, data))
 
 
 class ManyHolesTest(unittest.TestCase):

@@ -1,5 +1,6 @@
 """Reads the uncompressed 24-bit BMP files that skins are made of, for
-comparing what the program shows with what its skin holds."""
+comparing what the program shows with what its skin holds, and writes BMP
+files for the tests' own skins (good ones and ones whose headers lie)."""
 import struct
 
 MAGENTA = (255, 0, 255)
@@ -43,3 +44,29 @@ def read_bmp(path):
     if height > 0:
         rows.reverse()
     return Bitmap(rows)
+
+
+def encode(width, height, pixels, bits=24, compression=0, offset=None, palette=b"", colours=0):
+    """A BMP file: the file header, a 40-byte information header saying what
+    it is told (a lying header too), `palette`, then `pixels` as they are.
+    A negative height is a top-down picture."""
+    if offset is None:
+        offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, len(pixels),
+                       2835, 2835, colours, 0)
+    return b"BM" + struct.pack("<IHHI", (offset + len(pixels)) & 0xFFFFFFFF, 0, 0, offset) + info + palette + pixels
+
+
+def write_bmp(path, width, height, pixel):
+    """A 24-bit bottom-up BMP file; pixel(x, y) gives (r, g, b)."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in reversed(range(height)):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += b"\0" * (stride - len(row))
+        rows.append(bytes(row))
+    with open(path, "wb") as f:
+        f.write(encode(width, height, b"".join(rows)))

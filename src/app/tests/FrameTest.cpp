@@ -29,7 +29,7 @@ TEST_F(Frame, ThePopupMenuHasItsItemsInOrder)
     for (const QAction* a : MainForm->PopupMenu1->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(captions, QStringList({"Stay on Top", "Browse skins", "-", "Character Map", "Font details",
-                                     "Install fonts...", "Remove font...", "Install", "Setup", "Open skins folder", "-",
+                                     "Install fonts...", "Remove font...", "Install", "Setup", "Open skins folder", "Install skin...", "-",
                                      "Only fonts that have the sample's characters", "Sample text in the list",
                                      "Compare fonts", "Add to comparison", "Export specimen...", "-", "About",
                                      "Minimize", "Exit"}));

@@ -83,6 +83,12 @@ bool DirectoryExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+QString RegularFileRefusal(const QString& path)
+{
+    QFile file;
+    return OpenRegularFile(file, path);
+}
+
 bool PlainDirectoryExists(const QString& path)
 {
     const QFileInfo info(path);

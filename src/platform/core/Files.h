@@ -21,6 +21,9 @@ QString ResolveFileCase(const QString& path);
 // closed and the result is the reason in the system's words ("No such file
 // or directory", "Is a directory", "Not a regular file"); empty on success.
 QString OpenRegularFile(QFile& file, const QString& path);
+// OpenRegularFile's verdict without keeping the file open: empty when it is
+// a regular file that can be read, else the reason.
+QString RegularFileRefusal(const QString& path);
 
 // A file (not a folder) exists under that name, matched as above.
 bool FileExists(const QString& path);

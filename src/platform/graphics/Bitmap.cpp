@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -83,12 +84,15 @@ __attribute__((target("ssse3"))) void rowFromBgr888Ssse3(const uchar* from, ucha
 
 using RowConverter = void (*)(const uchar* from, uchar* to, int width);
 
-// The shuffling form of a row conversion where the processor has SSSE3.
+std::atomic<bool> plainLoopsForced{false};
+
+// The shuffling form of a row conversion where the processor has SSSE3 and
+// no test asked for the plain one.
 RowConverter fastest(RowConverter plain, [[maybe_unused]] RowConverter shuffling)
 {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3)
+    if (ssse3 && !plainLoopsForced.load(std::memory_order_relaxed))
         return shuffling;
 #endif
     return plain;
@@ -155,6 +159,11 @@ TPixelFormat formatOf(const QImage& image)
 }
 
 } // namespace
+
+void ForcePlainPixelLoops(bool plain)
+{
+    plainLoopsForced.store(plain, std::memory_order_relaxed);
+}
 
 TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() = default;

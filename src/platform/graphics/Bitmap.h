@@ -91,4 +91,10 @@ private:
     TPixelFormat m_format = TPixelFormat::pfDevice;
 };
 
+// For tests: true makes the 24-bit row conversions (file decoding and the
+// change to 24 bits per pixel) use their plain pixel loops for whole rows,
+// even where the processor could shuffle four pixels at a time, so that
+// both forms can be checked against the same results.
+void ForcePlainPixelLoops(bool plain);
+
 } // namespace platform

@@ -115,26 +115,44 @@ TEST_F(BitmapTest, LoadsEveryKindOfBmp)
     }
 }
 
+// Runs `check` with the shuffling row loops, then with the plain ones for
+// whole rows (elsewhere they only finish a row's tail).
+template <typename Check>
+void withBothPixelLoops(Check check)
+{
+    struct Reset {
+        ~Reset() { ForcePlainPixelLoops(false); }
+    } reset;
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain pixel loops" : "shuffling pixel loops");
+        ForcePlainPixelLoops(plain);
+        check();
+    }
+}
+
 // 24-bit files are widened by the layer itself: the result must be what Qt's
-// reader makes of them, at every width the row loop and its tail meet.
+// reader makes of them, at every width the row loop and its tail meet, with
+// either form of the loop.
 TEST_F(BitmapTest, TwentyFourBitFilesLoadExactlyAsQtReadsThem)
 {
-    quint32 seed = 12345;
-    for (const bool topDown : {false, true})
-        for (const int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 31, 64, 65}) {
-            SCOPED_TRACE(QStringLiteral("width %1%2").arg(w).arg(topDown ? ", top-down" : "").toStdString());
-            QImage picture(w, 3, QImage::Format_RGB32);
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < w; ++x)
-                    picture.setPixel(x, y, 0xFF000000u | (seed = seed * 1103515245u + 12345u) >> 8);
-            const QString path = write("wide.bmp", encodeBmp(picture, BmpFormat{24, 0, 40, topDown}));
-            TBitmap b;
-            b.LoadFromFile(path);
-            const QImage qt = QImageReader(path, "bmp").read();
-            ASSERT_EQ(b.Image().format(), qt.format());
-            EXPECT_EQ(b.Image(), qt);
-            EXPECT_EQ(b.Image(), picture);
-        }
+    withBothPixelLoops([&] {
+        quint32 seed = 12345;
+        for (const bool topDown : {false, true})
+            for (const int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 31, 64, 65}) {
+                SCOPED_TRACE(QStringLiteral("width %1%2").arg(w).arg(topDown ? ", top-down" : "").toStdString());
+                QImage picture(w, 3, QImage::Format_RGB32);
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < w; ++x)
+                        picture.setPixel(x, y, 0xFF000000u | (seed = seed * 1103515245u + 12345u) >> 8);
+                const QString path = write("wide.bmp", encodeBmp(picture, BmpFormat{24, 0, 40, topDown}));
+                TBitmap b;
+                b.LoadFromFile(path);
+                const QImage qt = QImageReader(path, "bmp").read();
+                ASSERT_EQ(b.Image().format(), qt.format());
+                EXPECT_EQ(b.Image(), qt);
+                EXPECT_EQ(b.Image(), picture);
+            }
+    });
 }
 
 TEST_F(BitmapTest, SixteenBitMagentaReadsAs248_0_248)
@@ -429,34 +447,36 @@ TEST_F(BitmapTest, ASaveCutShortByAFullDiskFailsAndKeepsTheOldFile)
 
 TEST_F(BitmapTest, TwentyFourBitRowsAreBlueGreenRedPadded)
 {
-    std::mt19937 rng(3);
-    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Indexed8,
-                                  QImage::Format_RGB16}) {
-        for (int w = 1; w <= 21; ++w) {
-            QImage source(w, 3, QImage::Format_ARGB32);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < w; ++x)
-                    source.setPixel(x, y, qRgba(int(rng() % 256), int(rng() % 256), int(rng() % 256), 255));
-            source = source.convertToFormat(format);
-            TBitmap b;
-            b.SetImage(source);
-            count(b);
-            changes = 0;
-            b.SetPixelFormat(TPixelFormat::pf24bit);
-            b.SetPixelFormat(TPixelFormat::pf24bit);
-            EXPECT_EQ(changes, 1);
-            ASSERT_EQ(b.PixelFormat(), TPixelFormat::pf24bit);
-            EXPECT_EQ(b.ScanLine(1) - b.ScanLine(0), (w * 24 + 31) / 32 * 4);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const QRgb want = source.pixel(x, y);
-                    const uchar* p = b.ScanLine(y) + 3 * x;
-                    ASSERT_EQ(qRgb(p[2], p[1], p[0]), want | 0xFF000000) << format << " w=" << w;
-                }
-            b.SetPixelFormat(TPixelFormat::pfDevice);
-            EXPECT_EQ(b.Image().pixel(w - 1, 2), source.pixel(w - 1, 2));
+    withBothPixelLoops([&] {
+        std::mt19937 rng(3);
+        for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Indexed8,
+                                      QImage::Format_RGB16}) {
+            for (int w = 1; w <= 21; ++w) {
+                QImage source(w, 3, QImage::Format_ARGB32);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < w; ++x)
+                        source.setPixel(x, y, qRgba(int(rng() % 256), int(rng() % 256), int(rng() % 256), 255));
+                source = source.convertToFormat(format);
+                TBitmap b;
+                b.SetImage(source);
+                count(b);
+                changes = 0;
+                b.SetPixelFormat(TPixelFormat::pf24bit);
+                b.SetPixelFormat(TPixelFormat::pf24bit);
+                EXPECT_EQ(changes, 1);
+                ASSERT_EQ(b.PixelFormat(), TPixelFormat::pf24bit);
+                EXPECT_EQ(b.ScanLine(1) - b.ScanLine(0), (w * 24 + 31) / 32 * 4);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const QRgb want = source.pixel(x, y);
+                        const uchar* p = b.ScanLine(y) + 3 * x;
+                        ASSERT_EQ(qRgb(p[2], p[1], p[0]), want | 0xFF000000) << format << " w=" << w;
+                    }
+                b.SetPixelFormat(TPixelFormat::pfDevice);
+                EXPECT_EQ(b.Image().pixel(w - 1, 2), source.pixel(w - 1, 2));
+            }
         }
-    }
+    });
 }
 
 TEST_F(BitmapTest, EveryChangeNotifiesOnce)
