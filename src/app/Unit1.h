@@ -180,10 +180,9 @@ public:
     static QString ShownFamily(const QString& name);
 
     // The options beyond the thirteen values, stored in their own group
-    // (OptionsSection) of the same file, read after them and written with them.
+    // (TStoredSetting::OptionsSection) of the same file, read after them and written with them.
     TOptions Options;
     static const std::vector<TStoredSetting>& StoredOptions();
-    static const QString& OptionsSection();
 
     // Preview zoom: one step up or down through the size box's sizes, or
     // back to the size chosen last (step 0); the size box follows.
