@@ -44,9 +44,11 @@ class TCompareForm;
 
 // The main window: the installed fonts, the settings panel and the preview,
 // in a shaped frame of its skin with its own title buttons, menu and tray icon.
+// Its members are grouped by the source file that defines them.
 class TMainForm : public TRirudovShapeForm, public skinui::TSkinHost {
     Q_OBJECT
 
+    // ---- Unit1.cpp: the parts, the font list, the size box, the style boxes and the preview.
 public:
     explicit TMainForm(QWidget* owner = nullptr);
 
@@ -68,7 +70,53 @@ public:
     QPushButton* Button2 = nullptr;
     QLineEdit* SkinName = nullptr;
 
-    // The frame's parts.
+    void FormCreate();
+    void FontListBox1Click();
+    void FontSizeBoxClick();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void Button1Click();
+    void Button2Click(); // also the menu's "Character Map"
+
+    // The installed family that shows the font `name`: its own, or the one
+    // the font system substitutes for it; `name` when there is none.
+    static QString ShownFamily(const QString& name);
+
+    // Preview zoom: one step up or down through the size box's sizes, or
+    // back to the size chosen last (step 0); the size box follows.
+    void ZoomPreview(int step);
+
+    // The font list's two toggles of the popup menu.
+    void SetOnlyCoveringFonts(bool on);
+    void SetSampleInList(bool on);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateParts();
+    void SetTabOrder();
+    void FitCaptions();
+    void SetPreviewStyle();
+    void SetPreviewSize(int points);
+    void SelectPreviewSize();
+    void SetCharMapFont();
+    // The list's narrowing and samples follow the preview's text.
+    void SampleChanged();
+    void FollowFontsChange();
+    void PlaceOnScreens();
+
+    int m_chosenSize = 10;           // the size Ctrl+0 returns to
+    QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
+    bool m_shownOnce = false;
+    bool m_reading = false;      // the first showing's settings read is running
+    bool m_closeWaiting = false; // a close came during it
+
+    // ---- Unit1Frame.cpp: the title buttons, the popup menu, the tray icon and the taskbar.
+public:
     QMenu* PopupMenu1 = nullptr;
     QAction* StayonTop1 = nullptr;
     QAction* Browseskins1 = nullptr;
@@ -100,42 +148,12 @@ public:
     TRirudovShapeButton* MinimizeButton = nullptr;
     TRirudovShapeButton* ExitButton = nullptr;
 
-    // Handlers.
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void FontListBox1Click();
-    void FontSizeBoxClick();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void CheckBox3Click();
-    void CheckBox4Click();
-    void Button1Click();
-    void Button2Click(); // also the menu's "Character Map"
     void MenuButtonClick();
     void MinimizeButtonClick();
     void ExitButtonClick();
     void StayonTop1Click();
     void Browseskins1Click();
-    void OpenSkinsFolder1Click();
-    void InstallSkin1Click();
-    // Installs a skin archive into the per-user folder and offers to apply it;
-    // a failure is one error box naming the file and the reason.
-    void InstallSkinFile(const QString& archive);
     void FontDetails1Click();
-    void InstallFonts1Click();
-    void RemoveFont1Click();
-    void InstallOpened1Click();
-
-    // Font files (Unit1Fonts.cpp): checks and installs files and font
-    // archives into the user's font folder, then reports what it did.
-    void InstallFontFiles(const QStringList& paths);
-    // Shows a font file without installing it (for this run only): in the
-    // preview, the title (marked "not installed") and the character map.
-    // Raises the error box's exception when it is no font the engine reads.
-    void OpenFontFile(const QString& path);
-    // Tests choose the files instead of the file dialog.
-    std::function<QStringList()> FontFileChooser;
     void Setup1Click();
     void About1Click();
     void OnlyCovering1Click();
@@ -145,6 +163,24 @@ public:
     void ExportSpecimen1Click();
     void Exit1Click();
     void CoolTrayIcon1DblClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateFrame();
+    // The comparison window, made when first needed, in the list's colours.
+    TCompareForm* Comparison();
+
+    TFontDetailsForm* m_details = nullptr; // made at its first opening
+
+    // ---- Unit1Skin.cpp: skin application, the skin windows' values and the colour parser.
+public:
+    void OpenSkinsFolder1Click();
+    void InstallSkin1Click();
+    // Installs a skin archive into the per-user folder and offers to apply it;
+    // a failure is one error box naming the file and the reason.
+    void InstallSkinFile(const QString& archive);
 
     // Skin application: puts the skin named in SkinName onto the window.
     void ZemShowSkin();
@@ -170,67 +206,55 @@ public:
     // The colour MyColor and HexToTColor leave; red in the low byte.
     platform::TColor ParsedColor = 0;
 
+private:
+    // The skin the window wears: the last one applied whole; none before
+    // the first, when a skin that fails keeps the stored name.
+    std::optional<QString> m_wornSkin;
+
+    // ---- Unit1Settings.cpp: the thirteen stored values, read at the first showing, stored at the close.
+public:
+    void FormShow();
+    void FormClose();
+
     // The stored settings in the order they are read; the close stores them
     // from the same table.
     static const std::array<TStoredSetting, 13>& StoredSettings();
     // The sample text of a first run and of "Reset to default".
     static QString DefaultText();
-    // The installed family that shows the font `name`: its own, or the one
-    // the font system substitutes for it; `name` when there is none.
-    static QString ShownFamily(const QString& name);
 
-    // The options beyond the thirteen values, stored in their own group
-    // (OptionsSection) of the same file, read after them and written with them.
+    // ---- Unit1Options.cpp: the options beyond the thirteen values.
+public:
+    // Stored in their own group (TStoredSetting::OptionsSection) of the same
+    // file, read after the thirteen values and written with them.
     TOptions Options;
     static const std::vector<TStoredSetting>& StoredOptions();
-    static const QString& OptionsSection();
 
-    // Preview zoom: one step up or down through the size box's sizes, or
-    // back to the size chosen last (step 0); the size box follows.
-    void ZoomPreview(int step);
-
-    // The font list's two toggles of the popup menu.
-    void SetOnlyCoveringFonts(bool on);
-    void SetSampleInList(bool on);
+    // ---- Unit1Fonts.cpp: font files shown without installing, installed and removed.
+public:
+    void InstallFonts1Click();
+    void RemoveFont1Click();
+    void InstallOpened1Click();
+    // Checks and installs files and font archives into the user's font
+    // folder, then reports what it did.
+    void InstallFontFiles(const QStringList& paths);
+    // Shows a font file without installing it (for this run only): in the
+    // preview, the title (marked "not installed") and the character map.
+    // Raises the error box's exception when it is no font the engine reads.
+    void OpenFontFile(const QString& path);
+    // Tests choose the files instead of the file dialog.
+    std::function<QStringList()> FontFileChooser;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void CreateParts();
-    void CreateFrame();
-    void SetTabOrder();
-    void FitCaptions();
-    void SetPreviewStyle();
-    void SetPreviewSize(int points);
-    void SelectPreviewSize();
-    void SetCharMapFont();
     QStringList ChooseFontFiles();
     void EndOpenedFile();
     bool FileDragFilter(QEvent* event);
-    // The list's narrowing and samples follow the preview's text.
-    void SampleChanged();
-    // The comparison window, made when first needed, in the list's colours.
-    TCompareForm* Comparison();
 
-    int m_chosenSize = 10;           // the size Ctrl+0 returns to
-    QTimer* m_samplePause = nullptr; // the list follows the typed sample after it
-    void FollowFontsChange();
-    void PlaceOnScreens();
-
-    TFontDetailsForm* m_details = nullptr; // made at its first opening
-    QString m_openedFile;   // the font file shown without installing it
+    QString m_openedFile;    // the font file shown without installing it
     QByteArray m_openedData; // its bytes, as checked
-    bool m_shownOnce = false;
-    bool m_reading = false;      // the first showing's settings read is running
-    bool m_closeWaiting = false; // a close came during it
-    // The skin the window wears: the last one applied whole; none before
-    // the first, when a skin that fails keeps the stored name.
-    std::optional<QString> m_wornSkin;
 };
 
 // The program-wide references of the main window.

@@ -84,12 +84,6 @@ std::vector<char32_t> recentCodes(const QString& text)
 
 } // namespace
 
-const QString& TMainForm::OptionsSection()
-{
-    static const QString section = QStringLiteral("Options");
-    return section;
-}
-
 const std::vector<TStoredSetting>& TMainForm::StoredOptions()
 {
     using F = TMainForm;

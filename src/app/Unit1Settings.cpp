@@ -23,37 +23,6 @@ using Kind = TStoredSetting::Kind;
 
 namespace {
 
-// The settings live in this section of the per-user store.
-const QString kSection = QStringLiteral("Glyphora");
-
-QVariant readSetting(platform::TRegIniFile& reg, const QString& section, const TStoredSetting& s)
-{
-    switch (s.kind) {
-    case Kind::Integer:
-        return reg.ReadInteger(section, s.name, s.def.toInt());
-    case Kind::Boolean:
-        return reg.ReadBool(section, s.name, s.def.toBool());
-    case Kind::String:
-        break;
-    }
-    return reg.ReadString(section, s.name, s.def.toString());
-}
-
-void writeSetting(platform::TRegIniFile& reg, const QString& section, const TStoredSetting& s, const QVariant& value)
-{
-    switch (s.kind) {
-    case Kind::Integer:
-        reg.WriteInteger(section, s.name, value.toInt());
-        return;
-    case Kind::Boolean:
-        reg.WriteBool(section, s.name, value.toBool());
-        return;
-    case Kind::String:
-        break;
-    }
-    reg.WriteString(section, s.name, value.toString());
-}
-
 // What opening the store found wrong with its file, in error boxes.
 void showWarnings(const platform::TRegIniFile& reg)
 {
@@ -143,16 +112,16 @@ void TMainForm::FormShow()
         const auto readAll = [&](const QString& section, const auto& table) {
             for (const TStoredSetting& s : table) {
                 try {
-                    s.read(*this, readSetting(reg, section, s));
+                    s.read(*this, s.ReadFrom(reg, section));
                 } catch (const platform::Exception& e) {
                     reportUnreadValue(reg, e);
                     s.read(*this, s.def);
                 }
             }
         };
-        readAll(kSection, StoredSettings());
+        readAll(TStoredSetting::MainSection(), StoredSettings());
         // Then the options of their own group, read the same way.
-        readAll(OptionsSection(), StoredOptions());
+        readAll(TStoredSetting::OptionsSection(), StoredOptions());
         // The store closes here.
     }
     // The title label and the preview take the stored font; the title, the
@@ -176,9 +145,9 @@ void TMainForm::FormClose()
     platform::TRegIniFile reg(QStringLiteral("Software"));
     showWarnings(reg);
     for (const TStoredSetting& s : StoredSettings())
-        writeSetting(reg, kSection, s, s.write(*this));
+        s.WriteTo(reg, TStoredSetting::MainSection(), s.write(*this));
     for (const TStoredSetting& s : StoredOptions())
-        writeSetting(reg, OptionsSection(), s, s.write(*this));
+        s.WriteTo(reg, TStoredSetting::OptionsSection(), s.write(*this));
     // All thirteen and the options reach the file in one replacement.
     reg.UpdateFile();
 }
