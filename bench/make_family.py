@@ -20,7 +20,7 @@ from fontconf import write_conf  # noqa: E402
 
 from fontTools.ttLib import TTFont
 
-from make_fontset import SOURCE_FONT, SYSTEM_FONTS, stamp_text
+from make_fontset import SOURCE_FONT, SYSTEM_FONTS, made_already, stamp_text
 
 FAMILY = "Bench Family"
 
@@ -46,12 +46,8 @@ def main():
     out = os.path.abspath(sys.argv[2])
     stamp = os.path.join(out, "stamp")
     wanted = "family " + stamp_text(count)
-    try:
-        with open(stamp, encoding="utf-8") as f:
-            if f.read() == wanted:
-                return
-    except OSError:
-        pass
+    if made_already(out, wanted):
+        return
     shutil.rmtree(out, ignore_errors=True)
     fonts = os.path.join(out, "fonts")
     os.makedirs(fonts)

@@ -102,6 +102,15 @@ def stamp_text(count):
     return f"{count} {digest}\n"
 
 
+def made_already(out, wanted):
+    """True when the folder was made by this maker with these settings."""
+    try:
+        with open(os.path.join(out, "stamp"), encoding="utf-8") as f:
+            return f.read() == wanted
+    except OSError:
+        return False
+
+
 def main():
     if len(sys.argv) != 3 or not sys.argv[1].isdigit() or int(sys.argv[1]) < 1:
         sys.exit(__doc__)
@@ -109,12 +118,8 @@ def main():
     out = os.path.abspath(sys.argv[2])
     stamp = os.path.join(out, "stamp")
     wanted = stamp_text(count)
-    try:
-        with open(stamp, encoding="utf-8") as f:
-            if f.read() == wanted:
-                return
-    except OSError:
-        pass
+    if made_already(out, wanted):
+        return
 
     for src in [SOURCE_FONT] + SYSTEM_FONTS:
         if not os.path.exists(src):
