@@ -1,8 +1,8 @@
 #include "CompareForm.h"
 
 #include "Options.h"
-#include "SpecimenExport.h"
-#include "SpecimenView.h"
+#include "SampleSheetExport.h"
+#include "SampleSheetView.h"
 
 #include <fontctl/FamilyFilter.h>
 #include <fontctl/SVFontCombos.h>
@@ -26,13 +26,13 @@ using platform::Application;
 namespace {
 
 const struct {
-    TSpecimen::Mode mode;
+    TSampleSheet::Mode mode;
     const char* stored;
     const char* caption;
 } kModes[] = {
-    {TSpecimen::Mode::Rows, TOptions::kRows, "Rows"},
-    {TSpecimen::Mode::Waterfall, TOptions::kWaterfall, "Waterfall"},
-    {TSpecimen::Mode::Overlay, TOptions::kOverlay, "Overlay"},
+    {TSampleSheet::Mode::Rows, TOptions::kRows, "Rows"},
+    {TSampleSheet::Mode::Waterfall, TOptions::kWaterfall, "Waterfall"},
+    {TSampleSheet::Mode::Overlay, TOptions::kOverlay, "Overlay"},
 };
 
 // The installed families, as the font list shows them.
@@ -104,9 +104,9 @@ void TCompareForm::CreateParts()
     connect(FamilyList->model(), &QAbstractItemModel::rowsMoved, this, Application::Guarded([this] { Changed(); }));
     connect(FamilyList, &QListWidget::currentRowChanged, this, Application::Guarded([this] { Changed(); }));
 
-    View = new TSpecimenView;
+    View = new TSampleSheetView;
     Scroll = new QScrollArea(this);
-    Scroll->setObjectName(QStringLiteral("SpecimenScroll"));
+    Scroll->setObjectName(QStringLiteral("SampleSheetScroll"));
     Scroll->setWidget(View);
     Scroll->setWidgetResizable(true);
 
@@ -237,9 +237,9 @@ void TCompareForm::SetColors(const QColor& back, const QColor& fore)
     Changed();
 }
 
-TSpecimen TCompareForm::Specimen() const
+TSampleSheet TCompareForm::SampleSheet() const
 {
-    TSpecimen specimen;
+    TSampleSheet specimen;
     specimen.families = Families();
     specimen.text = m_sample;
     specimen.size = SizeBox->Text().toInt() > 0 ? SizeBox->Text().toInt() : m_options.compareSize;
@@ -256,15 +256,15 @@ TSpecimen TCompareForm::Specimen() const
 
 void TCompareForm::ExportClick()
 {
-    TSpecimenExport::Ask(this, Specimen(), View->width());
+    TSampleSheetExport::Ask(this, SampleSheet(), View->width());
 }
 
 void TCompareForm::Changed()
 {
     if (m_restoring)
         return;
-    const TSpecimen specimen = Specimen();
-    View->SetSpecimen(specimen);
+    const TSampleSheet specimen = SampleSheet();
+    View->SetSampleSheet(specimen);
     // Kept for the main window's close to store.
     m_options.compareFamilies = specimen.families;
     m_options.compareMode = ModeBox->currentData().toString();

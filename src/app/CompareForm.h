@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Specimen.h"
+#include "SampleSheet.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
-class TSpecimenView;
+class TSampleSheetView;
 struct TOptions;
 
 namespace fontctl {
@@ -42,7 +42,7 @@ public:
     QCheckBox* ItalicBox = nullptr;
     QPushButton* ExportButton = nullptr;
     QScrollArea* Scroll = nullptr;
-    TSpecimenView* View = nullptr;
+    TSampleSheetView* View = nullptr;
 
     // Adds a family at the end; one already listed is not added again.
     void AddFamily(const QString& family);
@@ -59,7 +59,7 @@ public:
     void SetColors(const QColor& back, const QColor& fore);
 
     // What the window shows, as a specimen.
-    TSpecimen Specimen() const;
+    TSampleSheet SampleSheet() const;
     void ExportClick();
 
 protected:

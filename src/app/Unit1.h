@@ -134,7 +134,7 @@ public:
     QAction* SampleInList1 = nullptr;
     QAction* CompareFonts1 = nullptr;
     QAction* AddToComparison1 = nullptr;
-    QAction* ExportSpecimen1 = nullptr;
+    QAction* ExportSampleSheet1 = nullptr;
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Minimize1 = nullptr;
@@ -160,7 +160,7 @@ public:
     void SampleInList1Click();
     void CompareFonts1Click();
     void AddToComparison1Click();
-    void ExportSpecimen1Click();
+    void ExportSampleSheet1Click();
     void Exit1Click();
     void CoolTrayIcon1DblClick();
 

@@ -4,7 +4,7 @@
 
 #include "CompareForm.h"
 #include "FontDetails.h"
-#include "SpecimenExport.h"
+#include "SampleSheetExport.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -82,7 +82,7 @@ void TMainForm::CreateFrame()
     SampleInList1->setCheckable(true);
     item(CompareFonts1, "CompareFonts1", "Compare fonts", &TMainForm::CompareFonts1Click);
     item(AddToComparison1, "AddToComparison1", "Add to comparison", &TMainForm::AddToComparison1Click);
-    item(ExportSpecimen1, "ExportSpecimen1", "Export specimen...", &TMainForm::ExportSpecimen1Click);
+    item(ExportSampleSheet1, "ExportSampleSheet1", "Export specimen...", &TMainForm::ExportSampleSheet1Click);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     item(About1, "About1", "About", &TMainForm::About1Click);
@@ -256,7 +256,7 @@ void TMainForm::AddToComparison1Click()
     Comparison()->AddFamily(CurrentFontName);
 }
 
-void TMainForm::ExportSpecimen1Click()
+void TMainForm::ExportSampleSheet1Click()
 {
     // The comparison when it is open, else the preview: its text in the
     // chosen family, size and styles.
@@ -264,7 +264,7 @@ void TMainForm::ExportSpecimen1Click()
         CompareForm1->ExportClick();
         return;
     }
-    TSpecimen specimen;
+    TSampleSheet specimen;
     specimen.families = {CurrentFontName};
     specimen.text = Memo1->Text();
     specimen.allLines = true;
@@ -273,7 +273,7 @@ void TMainForm::ExportSpecimen1Click()
     specimen.italic = CheckBox2->isChecked();
     specimen.back = Memo1->palette().color(QPalette::Base);
     specimen.fore = Memo1->palette().color(QPalette::Text);
-    TSpecimenExport::Ask(this, specimen, Memo1->width());
+    TSampleSheetExport::Ask(this, specimen, Memo1->width());
 }
 
 TCompareForm* TMainForm::Comparison()

@@ -2,8 +2,8 @@
 #include "AppWindows.h"
 
 #include "../CompareForm.h"
-#include "../SpecimenExport.h"
-#include "../SpecimenView.h"
+#include "../SampleSheetExport.h"
+#include "../SampleSheetView.h"
 
 #include <TestSupport.h>
 #include <fontctl/FontListBox.h>
@@ -100,7 +100,7 @@ TEST_F(Comparison, ModesDrawTheSampleAndTheWindowRemembersItsState)
     form->AddFamily("Liberation Serif");
     MainForm->Memo1->SetText("Handgloves\r\nsecond");
     QTest::qWait(400); // the sample follows after typing pauses
-    EXPECT_EQ(form->Specimen().Line(), "Handgloves");
+    EXPECT_EQ(form->SampleSheet().Line(), "Handgloves");
     // Each mode draws something of its own; the waterfall shows every size.
     QList<QImage> shots;
     for (int mode = 0; mode < 3; ++mode) {
@@ -109,7 +109,7 @@ TEST_F(Comparison, ModesDrawTheSampleAndTheWindowRemembersItsState)
     }
     EXPECT_NE(shots[0], shots[1]);
     EXPECT_NE(shots[1], shots[2]);
-    EXPECT_EQ(form->Specimen().sizes.size(), 16);
+    EXPECT_EQ(form->SampleSheet().sizes.size(), 16);
     EXPECT_GT(form->View->height(), shots[0].height() * 0 + 16 * 20);
     form->ModeBox->setCurrentIndex(1);
     form->SizeBox->SetItemIndex(form->SizeBox->IndexOf("36"));
@@ -152,21 +152,21 @@ QString pdfText(const QString& path)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-TEST_F(Comparison, SpecimensExportAsPicturesAtOneAndTwiceTheResolutionAndAsPdfText)
+TEST_F(Comparison, SampleSheetsExportAsPicturesAtOneAndTwiceTheResolutionAndAsPdfText)
 {
-    TSpecimen specimen;
+    TSampleSheet specimen;
     specimen.families = {"DejaVu Sans", "Liberation Serif"};
     specimen.text = "Quartz sphinx\r\nsecond line";
     specimen.size = 20;
     QTemporaryDir out;
-    const QString png = out.filePath(TSpecimenExport::FileName(specimen.families, TSpecimenExport::Kind::Png));
-    const QString png2x = out.filePath(TSpecimenExport::FileName(specimen.families, TSpecimenExport::Kind::Png2x));
-    const QString pdf = out.filePath(TSpecimenExport::FileName(specimen.families, TSpecimenExport::Kind::Pdf));
+    const QString png = out.filePath(TSampleSheetExport::FileName(specimen.families, TSampleSheetExport::Kind::Png));
+    const QString png2x = out.filePath(TSampleSheetExport::FileName(specimen.families, TSampleSheetExport::Kind::Png2x));
+    const QString pdf = out.filePath(TSampleSheetExport::FileName(specimen.families, TSampleSheetExport::Kind::Pdf));
     EXPECT_TRUE(png.endsWith("/DejaVu Sans, Liberation Serif.png"));
     EXPECT_TRUE(png2x.endsWith("/DejaVu Sans, Liberation Serif@2x.png"));
-    TSpecimenExport::Write(specimen, 400, png, TSpecimenExport::Kind::Png);
-    TSpecimenExport::Write(specimen, 400, png2x, TSpecimenExport::Kind::Png2x);
-    TSpecimenExport::Write(specimen, 400, pdf, TSpecimenExport::Kind::Pdf);
+    TSampleSheetExport::Write(specimen, 400, png, TSampleSheetExport::Kind::Png);
+    TSampleSheetExport::Write(specimen, 400, png2x, TSampleSheetExport::Kind::Png2x);
+    TSampleSheetExport::Write(specimen, 400, pdf, TSampleSheetExport::Kind::Pdf);
 
     const QImage one(png);
     const QImage two(png2x);
@@ -193,19 +193,19 @@ TEST_F(Comparison, SpecimensExportAsPicturesAtOneAndTwiceTheResolutionAndAsPdfTe
 
 TEST_F(Comparison, ExportNamesAreSafeAndAFailedWriteKeepsTheOldFile)
 {
-    using Kind = TSpecimenExport::Kind;
+    using Kind = TSampleSheetExport::Kind;
     const struct {
         QStringList families;
         const char* name;
     } cases[] = {
         {{"../../etc/x"}, "_.._etc_x.pdf"},
         {{".hidden"}, "hidden.pdf"},
-        {{}, "Specimen.pdf"},
+        {{}, "SampleSheet.pdf"},
         {{"A\nB"}, "A_B.pdf"},
         {{QString(300, 'w')}, nullptr},
     };
     for (const auto& c : cases) {
-        const QString name = TSpecimenExport::FileName(c.families, Kind::Pdf);
+        const QString name = TSampleSheetExport::FileName(c.families, Kind::Pdf);
         if (c.name) {
             EXPECT_EQ(name, c.name);
         }
@@ -213,13 +213,13 @@ TEST_F(Comparison, ExportNamesAreSafeAndAFailedWriteKeepsTheOldFile)
         EXPECT_LE(name.size(), 124);
     }
     QTemporaryDir out;
-    TSpecimen specimen;
+    TSampleSheet specimen;
     specimen.families = {"DejaVu Sans"};
     specimen.text = "abc";
     const QString folder = out.filePath("taken.png");
     QDir().mkpath(folder);
     try {
-        TSpecimenExport::Write(specimen, 200, folder, Kind::Png);
+        TSampleSheetExport::Write(specimen, 200, folder, Kind::Png);
         ADD_FAILURE() << "writing over a folder succeeded";
     } catch (const platform::Exception& e) {
         EXPECT_EQ(e.message(), "The specimen could not be written to " + folder + ": Is a directory");
@@ -227,7 +227,7 @@ TEST_F(Comparison, ExportNamesAreSafeAndAFailedWriteKeepsTheOldFile)
     const QString kept = out.filePath("kept.png");
     testsupport::putFile(kept, "old bytes");
     const bool limited = testsupport::WithFileSizeLimit(64, [&] {
-        EXPECT_THROW(TSpecimenExport::Write(specimen, 200, kept, Kind::Png), platform::Exception);
+        EXPECT_THROW(TSampleSheetExport::Write(specimen, 200, kept, Kind::Png), platform::Exception);
     });
     if (limited) {
         EXPECT_EQ(testsupport::fileBytes(kept), "old bytes");
@@ -236,13 +236,13 @@ TEST_F(Comparison, ExportNamesAreSafeAndAFailedWriteKeepsTheOldFile)
 
 TEST_F(Comparison, ThePreviewExportsItsWholeTextInTheChosenFont)
 {
-    TSpecimen specimen;
+    TSampleSheet specimen;
     specimen.families = {"DejaVu Serif"};
     specimen.text = "one line\r\n\r\nthird line";
     specimen.allLines = true;
     QTemporaryDir out;
     const QString pdf = out.filePath("preview.pdf");
-    TSpecimenExport::Write(specimen, 300, pdf, TSpecimenExport::Kind::Pdf);
+    TSampleSheetExport::Write(specimen, 300, pdf, TSampleSheetExport::Kind::Pdf);
     const QString text = pdfText(pdf);
     if (qEnvironmentVariableIsSet("KEEP_PDF"))
         QFile::copy(pdf, "/tmp/i22/preview.pdf");

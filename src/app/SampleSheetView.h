@@ -1,19 +1,19 @@
 #pragma once
 
-#include "Specimen.h"
+#include "SampleSheet.h"
 
 #include <QWidget>
 
 // Shows a specimen at the width it is given, as tall as the specimen needs
 // (it lives in a scroll area).
-class TSpecimenView : public QWidget {
+class TSampleSheetView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSpecimenView(QWidget* parent = nullptr);
+    explicit TSampleSheetView(QWidget* parent = nullptr);
 
-    void SetSpecimen(const TSpecimen& specimen);
-    const TSpecimen& Specimen() const { return m_specimen; }
+    void SetSampleSheet(const TSampleSheet& specimen);
+    const TSampleSheet& SampleSheet() const { return m_specimen; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -23,5 +23,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TSpecimen m_specimen;
+    TSampleSheet m_specimen;
 };

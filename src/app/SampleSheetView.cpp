@@ -1,17 +1,17 @@
-#include "SpecimenView.h"
+#include "SampleSheetView.h"
 
 #include <QPainter>
 
 #include <cmath>
 
-TSpecimenView::TSpecimenView(QWidget* parent)
+TSampleSheetView::TSampleSheetView(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Specimen"));
-    setAccessibleName(QStringLiteral("Specimen"));
+    setObjectName(QStringLiteral("SampleSheet"));
+    setAccessibleName(QStringLiteral("SampleSheet"));
 }
 
-void TSpecimenView::SetSpecimen(const TSpecimen& specimen)
+void TSampleSheetView::SetSampleSheet(const TSampleSheet& specimen)
 {
     m_specimen = specimen;
     // The text the specimen shows, for screen readers.
@@ -22,17 +22,17 @@ void TSpecimenView::SetSpecimen(const TSpecimen& specimen)
     update();
 }
 
-QSize TSpecimenView::sizeHint() const
+QSize TSampleSheetView::sizeHint() const
 {
     return {400, heightForWidth(400)};
 }
 
-int TSpecimenView::heightForWidth(int width) const
+int TSampleSheetView::heightForWidth(int width) const
 {
     return static_cast<int>(std::ceil(m_specimen.Layout(*this, width).height()));
 }
 
-void TSpecimenView::paintEvent(QPaintEvent*)
+void TSampleSheetView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_specimen.back);

@@ -16,7 +16,7 @@ class QPaintDevice;
 // drawn over one another in different colours (Overlay). It is laid out for
 // a width in points of the device it paints on, so the same specimen paints
 // on the screen, into a picture at twice the resolution and into a PDF.
-class TSpecimen {
+class TSampleSheet {
 public:
     enum class Mode { Rows, Waterfall, Overlay };
 

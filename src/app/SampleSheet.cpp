@@ -1,4 +1,4 @@
-#include "Specimen.h"
+#include "SampleSheet.h"
 
 #include <platform/fonts/Fonts.h>
 
@@ -23,7 +23,7 @@ qreal pointsToPixels(const QPaintDevice& device, qreal points)
 
 } // namespace
 
-QString TSpecimen::Line() const
+QString TSampleSheet::Line() const
 {
     for (const QString& line : text.split(u'\n')) {
         QString shown = line;
@@ -35,7 +35,7 @@ QString TSpecimen::Line() const
     return {};
 }
 
-QColor TSpecimen::OverlayColor(int index)
+QColor TSampleSheet::OverlayColor(int index)
 {
     // Hues far apart, so neighbours in the list tell apart.
     static const QColor colors[] = {QColor(200, 30, 40), QColor(20, 90, 200), QColor(20, 150, 60),
@@ -43,7 +43,7 @@ QColor TSpecimen::OverlayColor(int index)
     return colors[index % static_cast<int>(std::size(colors))];
 }
 
-QFont TSpecimen::FontOf(const QString& family, int points) const
+QFont TSampleSheet::FontOf(const QString& family, int points) const
 {
     // Qt is given the installed family that draws the name.
     QFont font(platform::Fonts::DrawingFamily(family));
@@ -53,12 +53,12 @@ QFont TSpecimen::FontOf(const QString& family, int points) const
     return font;
 }
 
-QSizeF TSpecimen::Layout(const QPaintDevice& device, qreal width) const
+QSizeF TSampleSheet::Layout(const QPaintDevice& device, qreal width) const
 {
     return {width, Run(nullptr, device, width)};
 }
 
-void TSpecimen::Paint(QPainter& painter, qreal width) const
+void TSampleSheet::Paint(QPainter& painter, qreal width) const
 {
     painter.save();
     painter.fillRect(QRectF(0, 0, width, Run(nullptr, *painter.device(), width)), back);
@@ -66,7 +66,7 @@ void TSpecimen::Paint(QPainter& painter, qreal width) const
     painter.restore();
 }
 
-qreal TSpecimen::Run(QPainter* painter, const QPaintDevice& device, qreal width) const
+qreal TSampleSheet::Run(QPainter* painter, const QPaintDevice& device, qreal width) const
 {
     const qreal margin = pointsToPixels(device, kMargin);
     const qreal gap = pointsToPixels(device, kGap);

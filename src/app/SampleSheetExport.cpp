@@ -1,4 +1,4 @@
-#include "SpecimenExport.h"
+#include "SampleSheetExport.h"
 
 #include <platform/core/Exception.h>
 #include <platform/core/Files.h>
@@ -25,9 +25,9 @@ qreal screenDpi()
 
 } // namespace
 
-QString TSpecimenExport::FileName(const QStringList& families, Kind kind)
+QString TSampleSheetExport::FileName(const QStringList& families, Kind kind)
 {
-    QString name = families.isEmpty() ? QStringLiteral("Specimen") : families.join(QStringLiteral(", "));
+    QString name = families.isEmpty() ? QStringLiteral("SampleSheet") : families.join(QStringLiteral(", "));
     // Family names come from font files: nothing in them may reach outside
     // the chosen folder or hide the file.
     for (QChar& c : name)
@@ -38,7 +38,7 @@ QString TSpecimenExport::FileName(const QStringList& families, Kind kind)
     if (name.size() > 120)
         name = name.left(120).trimmed();
     if (name.isEmpty())
-        name = QStringLiteral("Specimen");
+        name = QStringLiteral("SampleSheet");
     switch (kind) {
     case Kind::Png:
         return name + QStringLiteral(".png");
@@ -50,7 +50,7 @@ QString TSpecimenExport::FileName(const QStringList& families, Kind kind)
     return name + QStringLiteral(".pdf");
 }
 
-QByteArray TSpecimenExport::Png(const TSpecimen& specimen, int width, qreal ratio)
+QByteArray TSampleSheetExport::Png(const TSampleSheet& specimen, int width, qreal ratio)
 {
     // Laid out in screen pixels and drawn `ratio` times as fine.
     const qreal dotsPerMeter = screenDpi() / 0.0254;
@@ -75,7 +75,7 @@ QByteArray TSpecimenExport::Png(const TSpecimen& specimen, int width, qreal rati
     return bytes;
 }
 
-QByteArray TSpecimenExport::Pdf(const TSpecimen& specimen, int width)
+QByteArray TSampleSheetExport::Pdf(const TSampleSheet& specimen, int width)
 {
     // One page as large as the specimen, one unit a point.
     const qreal points = width * 72.0 / screenDpi();
@@ -97,7 +97,7 @@ QByteArray TSpecimenExport::Pdf(const TSpecimen& specimen, int width)
     return bytes;
 }
 
-void TSpecimenExport::Write(const TSpecimen& specimen, int width, const QString& path, Kind kind)
+void TSampleSheetExport::Write(const TSampleSheet& specimen, int width, const QString& path, Kind kind)
 {
     const QByteArray bytes = kind == Kind::Pdf ? Pdf(specimen, width) : Png(specimen, width, kind == Kind::Png2x ? 2 : 1);
     if (bytes.isEmpty())
@@ -107,13 +107,13 @@ void TSpecimenExport::Write(const TSpecimen& specimen, int width, const QString&
         throw platform::Exception(QStringLiteral("The specimen could not be written to %1: %2").arg(path, failure));
 }
 
-void TSpecimenExport::Ask(QWidget* parent, const TSpecimen& specimen, int width)
+void TSampleSheetExport::Ask(QWidget* parent, const TSampleSheet& specimen, int width)
 {
     const QString png = QStringLiteral("PNG picture (*.png)");
     const QString png2x = QStringLiteral("PNG picture at twice the resolution (*.png)");
     const QString pdf = QStringLiteral("PDF document (*.pdf)");
     QFileDialog dialog(parent, QStringLiteral("Export specimen"));
-    dialog.setObjectName(QStringLiteral("ExportSpecimenDialog"));
+    dialog.setObjectName(QStringLiteral("ExportSampleSheetDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({png, png2x, pdf});
